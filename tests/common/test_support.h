@@ -1,0 +1,18 @@
+// Small helpers shared by the tests.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velmino::test {
+
+// Path of a file in tests/data.
+QString dataPath(const QString& name);
+
+// Writes bytes to a file, creating its folder; returns false on failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Reads a whole file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
+}  // namespace velmino::test
