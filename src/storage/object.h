@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 class TObject {
  public:
@@ -21,3 +23,15 @@ class TPersistent : public TObject {
 
 // A notification: the handler bound to its object, called with the sender.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The model's own exception: raised only for an object constructed without its required owner and for
+// a temporary folder that cannot be created.
+class EGR32_VyxException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Message of EGR32_VyxException for a constructor called without its owner.
+inline std::string badConstructorMessage(const char* Constructor) {
+  return std::string("Bad constructor from \"") + Constructor + "\"";
+}
