@@ -1,0 +1,224 @@
+#include "storage/archive.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+
+#include "storage/folders.h"
+
+namespace vyx {
+
+namespace {
+
+struct ZipCloser {
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+constexpr qint64 kChunkSize = 64 * 1024;
+
+// Splits an entry name into folder parts; false for names that are absolute or climb with "..".
+// Backslashes count as separators, empty and "." parts are dropped.
+bool relativeParts(const QString& name, QStringList& parts) {
+  QString path = name;
+  path.replace(u'\\', u'/');
+  const bool hasDrive = path.size() >= 2 && path[1] == u':' && path[0].isLetter();
+  if (path.startsWith(u'/') || hasDrive) return false;
+  parts.clear();
+  for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+    if (part == QLatin1String("..")) return false;
+    if (part != QLatin1String(".")) parts << part;
+  }
+  return true;
+}
+
+bool isDirectoryName(const QString& name) { return name.endsWith(u'/') || name.endsWith(u'\\'); }
+
+bool isSymlinkEntry(zip_t* zip, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip, index, 0, &opsys, &attributes) != 0) return true;
+  return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Writes a valid archive with no entries (libzip removes the file instead of writing one).
+bool writeEmptyArchive(const QString& archivePath) {
+  QByteArray endRecord("PK\x05\x06", 4);
+  endRecord.append(18, '\0');
+  return writeFileAtomically(archivePath, endRecord);
+}
+
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  QStringList parts;
+  bool folder = false;
+};
+
+class Unpacker {
+ public:
+  Unpacker(zip_t* zip, const QString& target, const Archive& archive)
+      : zip_(zip), target_(target), archive_(archive) {}
+
+  bool plan();
+  bool unpack();
+
+ private:
+  bool poll() const { return !archive_.progress || archive_.progress(); }
+  bool ensureFolder(const QStringList& parts, qsizetype count, QByteArray& folder) const;
+  bool extract(const PlannedEntry& entry);
+  bool copyInto(zip_uint64_t index, int fd);
+
+  zip_t* zip_;
+  QString target_;
+  const Archive& archive_;
+  std::vector<PlannedEntry> planned_;
+  qint64 written_ = 0;
+};
+
+// Checks every entry before anything is written.
+bool Unpacker::plan() {
+  const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  if (count < 0) return false;
+  qint64 declared = 0;
+  for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(zip_, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) return false;
+    if (isSymlinkEntry(zip_, i)) return false;
+    PlannedEntry entry;
+    entry.index = i;
+    const QString name = QString::fromUtf8(stat.name);
+    if (!relativeParts(name, entry.parts)) return false;
+    entry.folder = isDirectoryName(name);
+    if (entry.parts.isEmpty() && !entry.folder) return false;
+    if (stat.valid & ZIP_STAT_SIZE) {
+      if (stat.size > zip_uint64_t(archive_.maxUnpackedSize - declared)) return false;
+      declared += qint64(stat.size);
+    }
+    planned_.push_back(entry);
+  }
+  return true;
+}
+
+bool Unpacker::unpack() {
+  if (!createFolder(target_)) return false;
+  for (const PlannedEntry& entry : planned_) {
+    if (!poll()) return false;
+    QByteArray folder;
+    if (entry.folder ? !ensureFolder(entry.parts, entry.parts.size(), folder) : !extract(entry)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Creates target/parts[0..count) one level at a time, refusing any level that is a link or a file.
+bool Unpacker::ensureFolder(const QStringList& parts, qsizetype count, QByteArray& folder) const {
+  folder = QFile::encodeName(target_);
+  for (qsizetype i = 0; i < count; ++i) {
+    folder += '/';
+    folder += QFile::encodeName(parts[i]);
+    struct stat info;
+    if (::lstat(folder.constData(), &info) != 0) {
+      if (::mkdir(folder.constData(), 0777) != 0) return false;
+    } else if (!S_ISDIR(info.st_mode)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes one entry to a fresh temporary file beside its final name and renames it into place, so an
+// existing link at that name is replaced rather than followed.
+bool Unpacker::extract(const PlannedEntry& entry) {
+  QByteArray folder;
+  if (!ensureFolder(entry.parts, entry.parts.size() - 1, folder)) return false;
+  const QByteArray finalPath = folder + '/' + QFile::encodeName(entry.parts.last());
+  struct stat info;
+  if (::lstat(finalPath.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  QByteArray tempPath = folder + "/.unpack-XXXXXX";
+  const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = copyInto(entry.index, fd) && ::fchmod(fd, 0644) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tempPath.constData(), finalPath.constData()) == 0;
+  if (!ok) ::unlink(tempPath.constData());
+  return ok;
+}
+
+// Streams the entry in chunks, counting the bytes really produced against the limit.
+bool Unpacker::copyInto(zip_uint64_t index, int fd) {
+  ZipFileHandle file(zip_fopen_index(zip_, index, 0));
+  if (!file) return false;
+  std::array<char, kChunkSize> buffer;
+  for (;;) {
+    const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+    if (read < 0) return false;
+    if (read == 0) break;
+    written_ += read;
+    if (written_ > archive_.maxUnpackedSize) return false;
+    for (zip_int64_t done = 0; done < read;) {
+      const ssize_t n = ::write(fd, buffer.data() + done, size_t(read - done));
+      if (n <= 0) return false;
+      done += n;
+    }
+    if (!poll()) return false;
+  }
+  return zip_fclose(file.release()) == 0;
+}
+
+}  // namespace
+
+Archive::Entry& Archive::createFile(const QString& sourcePath, const QString& name) {
+  entries_.push_back({sourcePath, name});
+  return entries_.back();
+}
+
+bool Archive::compress(const QString& archivePath) const {
+  if (archivePath.isEmpty()) return false;
+  for (const Entry& entry : entries_) {
+    QStringList parts;
+    if (!relativeParts(entry.name, parts) || parts.isEmpty() || isDirectoryName(entry.name)) return false;
+    if (!QFileInfo(entry.sourcePath).isFile()) return false;
+  }
+  if (entries_.empty()) return writeEmptyArchive(archivePath);
+  // libzip writes into a temporary file beside the archive and renames it over only in zip_close.
+  int error = 0;
+  ZipHandle zip(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  if (!zip) return false;
+  for (const Entry& entry : entries_) {
+    zip_source_t* source = zip_source_file(zip.get(), QFile::encodeName(entry.sourcePath).constData(), 0, -1);
+    if (!source) return false;
+    const QByteArray name = entry.name.toUtf8();
+    if (zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+      zip_source_free(source);
+      return false;
+    }
+  }
+  if (zip_close(zip.get()) != 0) return false;
+  zip.release();
+  return true;
+}
+
+bool Archive::decompress(const QString& archivePath, const QString& targetFolder) const {
+  if (targetFolder.isEmpty()) return false;
+  int error = 0;
+  ZipHandle zip(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!zip) return false;
+  Unpacker unpacker(zip.get(), QDir::cleanPath(targetFolder), *this);
+  return unpacker.plan() && unpacker.unpack();
+}
+
+}  // namespace vyx

@@ -1,0 +1,38 @@
+// Archives: a list of files packed into one zip file, and the safe unpacking of such a file.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace vyx {
+
+class Archive {
+ public:
+  struct Entry {
+    QString sourcePath;  // file on disk
+    QString name;        // name inside the archive; "/" separates sub-folders
+  };
+
+  // Appends an entry and returns it.
+  Entry& createFile(const QString& sourcePath, const QString& name);
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  // Polled per entry and per chunk while decompressing; returning false cancels (the result is false).
+  std::function<bool()> progress;
+  // Unpacking stops (result false) once more than this many bytes would be written in total.
+  qint64 maxUnpackedSize = qint64(4) << 30;
+
+  // Writes all entries into one zip file; the file appears, or replaces the old one, only when
+  // complete. False for a missing source file or an entry name that unpacking would refuse.
+  bool compress(const QString& archivePath) const;
+  // Writes every entry into the folder by name, creating sub-folders. The whole archive is refused
+  // before anything is written when a name is absolute or climbs out of the folder, or when an entry
+  // is a symbolic link. Existing links inside the folder are never written through.
+  bool decompress(const QString& archivePath, const QString& targetFolder) const;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace vyx
