@@ -56,9 +56,17 @@ void FitSizeF(float BoxW, float BoxH, float SrcW, float SrcH, float& OutW, float
   }
 }
 
-QPointF ScaleFactor(QPoint Size, QPoint Base) {
+TFloatPoint ScaleFactor(QPoint Size, QPoint Base) {
   if (Size.x() > 0 && Size.y() > 0 && Base.x() > 0 && Base.y() > 0) {
-    return QPointF(float(Size.x()) / float(Base.x()), float(Size.y()) / float(Base.y()));
+    return {float(Size.x()) / float(Base.x()), float(Size.y()) / float(Base.y())};
   }
-  return QPointF(1, 1);
+  return {1, 1};
+}
+
+TFloatRect RelativeToAbsolute(const TFloatRect& R, int W, int H) {
+  return {R.Left * float(W), R.Top * float(H), R.Right * float(W), R.Bottom * float(H)};
+}
+
+TFloatRect AbsoluteToRelative(const TFloatRect& R, int W, int H) {
+  return {R.Left / float(W), R.Top / float(H), R.Right / float(W), R.Bottom / float(H)};
 }

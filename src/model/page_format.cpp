@@ -1,0 +1,166 @@
+#include "model/page_format.h"
+
+#include <cmath>
+#include <limits>
+
+#include "imaging/fit.h"
+#include "model/screen.h"
+#include "storage/son.h"
+#include "storage/text_values.h"
+
+namespace {
+
+// Rounds to the nearest integer (ties to even); values that are not finite or out of range give 0.
+int toPixels(double Value) {
+  if (!std::isfinite(Value) || std::fabs(Value) > std::numeric_limits<int>::max()) return 0;
+  return int(std::nearbyint(Value));
+}
+
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kUnits = QStringLiteral("Units");
+const QString kQuality = QStringLiteral("Quality");
+const QString kOrientation = QStringLiteral("Orientation");
+
+}  // namespace
+
+TGR32_PageFormat::TGR32_PageFormat(TGR32_History* History)
+    : FHistory(History), FHistoryName(History ? TGR32_History::GenName() : QString()) {}
+
+TGR32_PageFormat::~TGR32_PageFormat() = default;
+
+bool TGR32_PageFormat::Assign(const TPersistent& Source) {
+  const auto* Format = dynamic_cast<const TGR32_PageFormat*>(&Source);
+  if (!Format) return false;
+  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  SetWidth(Format->Width());
+  SetHeight(Format->Height());
+  SetUnits(Format->Units());
+  SetQuality(Format->Quality());
+  SetOrientation(Format->Orientation());
+  if (Began) FHistory->EndChange(true);
+  return true;
+}
+
+void TGR32_PageFormat::SetWidth(float Value) {
+  if (Value != FWidth) DoSetWidth(Value);
+}
+void TGR32_PageFormat::SetHeight(float Value) {
+  if (Value != FHeight) DoSetHeight(Value);
+}
+void TGR32_PageFormat::SetUnits(TGR32_PageFormatUnits Value) {
+  if (Value != FUnits) DoSetUnits(Value);
+}
+void TGR32_PageFormat::SetQuality(float Value) {
+  if (Value != FQuality) DoSetQuality(Value);
+}
+void TGR32_PageFormat::SetOrientation(TGR32_PageFormatOrientation Value) {
+  if (Value != FOrientation) DoSetOrientation(Value);
+}
+
+void TGR32_PageFormat::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
+  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
+                     OldValue);
+}
+
+void TGR32_PageFormat::DoSetWidth(float Value) {
+  Record("Width", Value, FWidth);
+  FWidth = Value;
+  DoOnRebuild();
+}
+
+void TGR32_PageFormat::DoSetHeight(float Value) {
+  Record("Height", Value, FHeight);
+  FHeight = Value;
+  DoOnRebuild();
+}
+
+void TGR32_PageFormat::DoSetUnits(TGR32_PageFormatUnits Value) {
+  Record("Units", int(Value), int(FUnits));
+  FUnits = Value;
+  DoOnRebuild();
+}
+
+void TGR32_PageFormat::DoSetQuality(float Value) {
+  Record("Quality", Value, FQuality);
+  FQuality = Value;
+  DoOnRebuild();
+}
+
+void TGR32_PageFormat::DoSetOrientation(TGR32_PageFormatOrientation Value) {
+  Record("Orientation", int(Value), int(FOrientation));
+  FOrientation = Value;
+  DoOnRebuild();
+}
+
+void TGR32_PageFormat::DoOnRebuild() {
+  if (FRebuildEnable && FOnRebuild) FOnRebuild(this);
+}
+
+THistoryNoteEvent TGR32_PageFormat::HistoryHandler() {
+  return THistoryNoteEvent::Bind(this, &TGR32_PageFormat::OnHistory);
+}
+
+void TGR32_PageFormat::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
+  auto* Format = dynamic_cast<TGR32_PageFormat*>(Target);
+  if (!Format || (Mode != hnmUndo && Mode != hnmRedo)) return;
+  const QString& Key = Format->FHistoryName;
+  QVariant Value;
+  if (Note.GetValue(Key + ".Width", Value)) Format->FWidth = Value.toFloat();
+  if (Note.GetValue(Key + ".Height", Value)) Format->FHeight = Value.toFloat();
+  if (Note.GetValue(Key + ".Units", Value)) Format->FUnits = TGR32_PageFormatUnits(Value.toInt());
+  if (Note.GetValue(Key + ".Quality", Value)) Format->FQuality = Value.toFloat();
+  if (Note.GetValue(Key + ".Orientation", Value)) Format->FOrientation = TGR32_PageFormatOrientation(Value.toInt());
+  Format->DoOnRebuild();
+}
+
+void TGR32_PageFormat::OriginalSize(int& W, int& H) const { OriginalSize(W, H, 0); }
+
+void TGR32_PageFormat::OriginalSize(int& W, int& H, float Dpi) const {
+  const float D = Dpi > 0 ? Dpi : FQuality;
+  if (FUnits == pfuPx) {
+    // Pixels need no resolution (and a resolution of 0 would divide by zero).
+    W = toPixels(FWidth);
+    H = toPixels(FHeight);
+  } else {
+    W = toPixels(ConvertUnits(FUnits, pfuPx, FWidth, D));
+    H = toPixels(ConvertUnits(FUnits, pfuPx, FHeight, D));
+  }
+  if (FOrientation == pfoPortrait) std::swap(W, H);
+}
+
+void TGR32_PageFormat::DisignSize(int& W, int& H, int Q) const {
+  const QSize Screen = ScreenSize();
+  const int BoxW = Q * (Screen.width() / 100);
+  const int BoxH = Q * (Screen.height() / 100);
+  FitSize(BoxW, BoxH, toPixels(FWidth), toPixels(FHeight), W, H, 0);
+  if (FOrientation == pfoPortrait) std::swap(W, H);
+}
+
+void TGR32_PageFormat::SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) const {
+  Parent->createTag(kWidth, floatToText(FWidth));
+  Parent->createTag(kHeight, floatToText(FHeight));
+  Parent->createTag(kUnits, intToText(FUnits));
+  Parent->createTag(kQuality, floatToText(FQuality));
+  Parent->createTag(kOrientation, intToText(FOrientation));
+  SaveSonTagsUnknown(Parent, Props);
+}
+
+void TGR32_PageFormat::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props) {
+  for (vyx::SonTag* Tag = Parent->firstTag(); Tag; Tag = Tag->next()) {
+    const QString& Name = Tag->name();
+    if (Name == kWidth) {
+      SetWidth(float(textToFloat(Tag->value())));
+    } else if (Name == kHeight) {
+      SetHeight(float(textToFloat(Tag->value())));
+    } else if (Name == kUnits) {
+      SetUnits(TGR32_PageFormatUnits(textToInt(Tag->value())));
+    } else if (Name == kQuality) {
+      SetQuality(float(textToFloat(Tag->value())));
+    } else if (Name == kOrientation) {
+      SetOrientation(TGR32_PageFormatOrientation(textToInt(Tag->value())));
+    } else {
+      LoadSonTagsUnknown(Tag, Props);
+    }
+  }
+}
