@@ -1,0 +1,354 @@
+#include "raster/resamplers.h"
+
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// ---- point sampling ----
+
+namespace {
+
+struct Unpacked {
+  std::uint32_t a, r, g, b;
+};
+inline Unpacked unpack(TColor32 C) { return {C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF}; }
+
+// Bilinear mix of four pixels with 8-bit weights Fx, Fy (0..256).
+TColor32 mixFour(TColor32 C00, TColor32 C10, TColor32 C01, TColor32 C11, std::uint32_t Fx, std::uint32_t Fy) {
+  const std::uint32_t W00 = (256 - Fx) * (256 - Fy), W10 = Fx * (256 - Fy), W01 = (256 - Fx) * Fy, W11 = Fx * Fy;
+  const Unpacked P[4] = {unpack(C00), unpack(C10), unpack(C01), unpack(C11)};
+  const std::uint32_t W[4] = {W00, W10, W01, W11};
+  if (P[0].a == P[1].a && P[0].a == P[2].a && P[0].a == P[3].a) {
+    std::uint32_t R = 0, G = 0, B = 0;
+    for (int I = 0; I < 4; ++I) {
+      R += P[I].r * W[I];
+      G += P[I].g * W[I];
+      B += P[I].b * W[I];
+    }
+    return (P[0].a << 24) | (((R + 0x8000) >> 16) << 16) | (((G + 0x8000) >> 16) << 8) | ((B + 0x8000) >> 16);
+  }
+  std::uint64_t A = 0, R = 0, G = 0, B = 0;
+  for (int I = 0; I < 4; ++I) {
+    const std::uint64_t Wa = std::uint64_t(W[I]) * P[I].a;
+    A += Wa;
+    R += Wa * P[I].r;
+    G += Wa * P[I].g;
+    B += Wa * P[I].b;
+  }
+  if (A == 0) return 0;
+  const std::uint64_t Half = A / 2;
+  return std::uint32_t(((A + 0x8000) >> 16) << 24) | std::uint32_t(((R + Half) / A) << 16) |
+         std::uint32_t(((G + Half) / A) << 8) | std::uint32_t((B + Half) / A);
+}
+
+}  // namespace
+
+TColor32 sampleLinearFixed(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) {
+  const int X0 = X >> 16, Y0 = Y >> 16;
+  const std::uint32_t Fx = std::uint32_t((X >> 8) & 0xFF), Fy = std::uint32_t((Y >> 8) & 0xFF);
+  if (X0 >= 0 && Y0 >= 0 && X0 + 1 < Src.Width() && Y0 + 1 < Src.Height()) {
+    const TColor32* P = Src.ScanLine(Y0) + X0;
+    const TColor32* Q = P + Src.Width();
+    return mixFour(P[0], P[1], Q[0], Q[1], Fx, Fy);
+  }
+  return mixFour(pixelAt(Src, X0, Y0, Mode), pixelAt(Src, X0 + 1, Y0, Mode), pixelAt(Src, X0, Y0 + 1, Mode),
+                 pixelAt(Src, X0 + 1, Y0 + 1, Mode), Fx, Fy);
+}
+
+namespace {
+
+bool hasPixels(const TBitmap32* Bitmap) { return Bitmap && !Bitmap->Empty(); }
+
+// Premultiplied float colour (channels scaled by alpha / 255) and back.
+struct Premul {
+  float a = 0, r = 0, g = 0, b = 0;
+  void add(TColor32 C, float W) {
+    const float Wa = W * float(C >> 24);
+    a += Wa;
+    r += Wa * float((C >> 16) & 0xFF) * (1.0f / 255);
+    g += Wa * float((C >> 8) & 0xFF) * (1.0f / 255);
+    b += Wa * float(C & 0xFF) * (1.0f / 255);
+  }
+};
+
+inline std::uint32_t clampByte(float V) { return std::uint32_t(std::lrint(std::clamp(V, 0.0f, 255.0f))); }
+
+inline TColor32 packPremul(float A, float R, float G, float B) {
+  if (A < 0.5f) return 0;
+  const float K = 255.0f / A;
+  return (clampByte(A) << 24) | (clampByte(R * K) << 16) | (clampByte(G * K) << 8) | clampByte(B * K);
+}
+
+}  // namespace
+
+TColor32 TNearestResampler::GetSampleFloat(double X, double Y) const {
+  if (!hasPixels(Bitmap())) return clTransparent32;
+  return pixelAt(*Bitmap(), int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
+}
+
+TColor32 TLinearResampler::GetSampleFloat(double X, double Y) const {
+  if (!hasPixels(Bitmap())) return clTransparent32;
+  return sampleLinearFixed(*Bitmap(), toFixed(X), toFixed(Y), PixelAccessMode());
+}
+
+TColor32 TDraftResampler::GetSampleFloat(double X, double Y) const {
+  if (!hasPixels(Bitmap())) return clTransparent32;
+  return sampleLinearFixed(*Bitmap(), toFixed(X), toFixed(Y), PixelAccessMode());
+}
+
+TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()) {}
+
+TKernelResampler::TKernelResampler(const TKernelResampler& Other)
+    : TCustomResampler(Other), FKernel(Other.FKernel->Clone()) {}
+
+void TKernelResampler::SetKernel(std::unique_ptr<TCustomKernel> Value) {
+  if (Value) FKernel = std::move(Value);
+}
+
+bool TKernelResampler::SetKernelClassName(const QString& ClassName) {
+  auto Kernel = createKernel(ClassName);
+  if (!Kernel) return false;
+  FKernel = std::move(Kernel);
+  return true;
+}
+
+TColor32 TKernelResampler::GetSampleFloat(double X, double Y) const {
+  if (!hasPixels(Bitmap())) return clTransparent32;
+  const double R = FKernel->Width();
+  const int X0 = int(std::ceil(X - R)), X1 = int(std::floor(X + R));
+  const int Y0 = int(std::ceil(Y - R)), Y1 = int(std::floor(Y + R));
+  Premul Sum;
+  float Weights = 0;
+  for (int J = Y0; J <= Y1; ++J) {
+    const double Wy = FKernel->Filter(J - Y);
+    if (Wy == 0) continue;
+    for (int I = X0; I <= X1; ++I) {
+      const float W = float(Wy * FKernel->Filter(I - X));
+      if (W == 0) continue;
+      Sum.add(pixelAt(*Bitmap(), I, J, PixelAccessMode()), W);
+      Weights += W;
+    }
+  }
+  if (Weights == 0) return pixelAt(*Bitmap(), int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
+  const float K = 1.0f / Weights;
+  return packPremul(Sum.a * K, Sum.r * K, Sum.g * K, Sum.b * K);
+}
+
+// ---- stretched draws ----
+
+namespace {
+
+// Source index (within [SrcStart, SrcStart + SrcLen)) of the pixel whose centre is nearest to the
+// centre of destination pixel D.
+inline int nearestIndex(int D, int DstLen, int SrcStart, int SrcLen) {
+  return SrcStart + int((std::int64_t(2 * D + 1) * SrcLen) / (std::int64_t(2) * DstLen));
+}
+
+// Weights of one axis: for each destination pixel of the clipped span, the source taps (indices
+// clamped to the source span) and their normalised weights.
+struct AxisWeights {
+  std::vector<int> first;  // offset into index/weight of each destination pixel; size = count + 1
+  std::vector<int> index;
+  std::vector<float> weight;
+  int taps(int D) const { return first[D + 1] - first[D]; }
+};
+
+// DstStart/DstLen: the whole destination span; ClipStart/ClipEnd: the part to compute.
+AxisWeights buildWeights(const TCustomKernel& Kernel, int DstStart, int DstLen, int ClipStart, int ClipEnd,
+                         int SrcStart, int SrcLen) {
+  AxisWeights A;
+  const double Scale = double(SrcLen) / DstLen;
+  const double Widen = std::max(Scale, 1.0);  // widen the kernel when shrinking
+  const double Radius = Kernel.Width() * Widen;
+  A.first.push_back(0);
+  for (int D = ClipStart; D < ClipEnd; ++D) {
+    const double Centre = SrcStart + (D - DstStart + 0.5) * Scale - 0.5;
+    const int Lo = int(std::ceil(Centre - Radius)), Hi = int(std::floor(Centre + Radius));
+    const std::size_t Begin = A.weight.size();
+    double Sum = 0;
+    for (int J = Lo; J <= Hi; ++J) {
+      const double W = Kernel.Filter((J - Centre) / Widen);
+      if (W == 0) continue;
+      A.index.push_back(std::clamp(J, SrcStart, SrcStart + SrcLen - 1));
+      A.weight.push_back(float(W));
+      Sum += W;
+    }
+    if (Sum == 0) {  // a kernel narrower than the tap spacing: take the nearest pixel
+      A.index.resize(Begin);
+      A.weight.resize(Begin);
+      A.index.push_back(nearestIndex(D - DstStart, DstLen, SrcStart, SrcLen));
+      A.weight.push_back(1.0f);
+    } else {
+      for (std::size_t I = Begin; I < A.weight.size(); ++I) A.weight[I] = float(A.weight[I] / Sum);
+    }
+    A.first.push_back(int(A.weight.size()));
+  }
+  return A;
+}
+
+// Two-pass separable resampling: every source row that is needed is filtered horizontally once
+// (kept in a small ring of rows), then each destination row is the weighted sum of its rows.
+// Colours are accumulated premultiplied so that transparent pixels do not darken their neighbours.
+class SeparableResampler {
+ public:
+  SeparableResampler(const TBitmap32& Src, const QRect& SrcRect, AxisWeights Horz, AxisWeights Vert, int Width)
+      : FSrc(Src), FSrcRect(SrcRect), FHorz(std::move(Horz)), FVert(std::move(Vert)), FWidth(Width) {
+    int MaxSpan = 1;
+    for (std::size_t D = 0; D + 1 < FVert.first.size(); ++D) {
+      const auto Begin = FVert.index.begin() + FVert.first[D], End = FVert.index.begin() + FVert.first[D + 1];
+      MaxSpan = std::max(MaxSpan, *std::max_element(Begin, End) - *std::min_element(Begin, End) + 1);
+    }
+    FRing.assign(std::size_t(MaxSpan) * FWidth * 4, 0.0f);
+    FRingRow.assign(std::size_t(MaxSpan), -1);
+    FSrcRow.resize(std::size_t(SrcRect.width()) * 4);
+    FAcc.resize(std::size_t(FWidth) * 4);
+  }
+
+  // Destination row D (relative to the clipped span) as colours.
+  void row(int D, TColor32* Out) {
+    std::fill(FAcc.begin(), FAcc.end(), 0.0f);
+    for (int T = FVert.first[D]; T < FVert.first[D + 1]; ++T) {
+      const float* Row = horizontalRow(FVert.index[T]);
+      const float W = FVert.weight[T];
+      float* Acc = FAcc.data();
+      for (std::size_t I = 0, N = FAcc.size(); I < N; ++I) Acc[I] += W * Row[I];
+    }
+    for (int X = 0; X < FWidth; ++X) {
+      const float* P = &FAcc[std::size_t(X) * 4];
+      Out[X] = packPremul(P[0], P[1], P[2], P[3]);
+    }
+  }
+
+ private:
+  const float* horizontalRow(int SrcY) {
+    const std::size_t Slot = std::size_t(SrcY) % FRingRow.size();
+    float* Out = &FRing[Slot * FWidth * 4];
+    if (FRingRow[Slot] == SrcY) return Out;
+    FRingRow[Slot] = SrcY;
+    loadSourceRow(SrcY);
+    const int Left = FSrcRect.left();
+    for (int X = 0; X < FWidth; ++X) {
+      float A = 0, R = 0, G = 0, B = 0;
+      for (int T = FHorz.first[X]; T < FHorz.first[X + 1]; ++T) {
+        const float* P = &FSrcRow[std::size_t(FHorz.index[T] - Left) * 4];
+        const float W = FHorz.weight[T];
+        A += W * P[0];
+        R += W * P[1];
+        G += W * P[2];
+        B += W * P[3];
+      }
+      float* O = Out + std::size_t(X) * 4;
+      O[0] = A;
+      O[1] = R;
+      O[2] = G;
+      O[3] = B;
+    }
+    return Out;
+  }
+
+  void loadSourceRow(int SrcY) {
+    const TColor32* Line = FSrc.ScanLine(SrcY) + FSrcRect.left();
+    for (int X = 0, N = FSrcRect.width(); X < N; ++X) {
+      const TColor32 C = Line[X];
+      const float A = float(C >> 24), K = A * (1.0f / 255);
+      float* P = &FSrcRow[std::size_t(X) * 4];
+      P[0] = A;
+      P[1] = float((C >> 16) & 0xFF) * K;
+      P[2] = float((C >> 8) & 0xFF) * K;
+      P[3] = float(C & 0xFF) * K;
+    }
+  }
+
+  const TBitmap32& FSrc;
+  QRect FSrcRect;
+  AxisWeights FHorz, FVert;
+  int FWidth;
+  std::vector<float> FRing;
+  std::vector<int> FRingRow;
+  std::vector<float> FSrcRow;
+  std::vector<float> FAcc;
+};
+
+void resampleSeparable(const TCustomKernel& KernelX, const TCustomKernel& KernelY, TBitmap32& Dst,
+                       const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src, const QRect& SrcRect,
+                       const DrawState& State) {
+  AxisWeights Horz = buildWeights(KernelX, DstRect.left(), DstRect.width(), DstClip.left(), DstClip.right() + 1,
+                                  SrcRect.left(), SrcRect.width());
+  AxisWeights Vert = buildWeights(KernelY, DstRect.top(), DstRect.height(), DstClip.top(), DstClip.bottom() + 1,
+                                  SrcRect.top(), SrcRect.height());
+  SeparableResampler Engine(Src, SrcRect, std::move(Horz), std::move(Vert), DstClip.width());
+  std::vector<TColor32> Line(std::size_t(DstClip.width()));
+  for (int Y = DstClip.top(); Y <= DstClip.bottom(); ++Y) {
+    Engine.row(Y - DstClip.top(), Line.data());
+    State.combineLine(Line.data(), Dst.ScanLine(Y) + DstClip.left(), DstClip.width());
+  }
+}
+
+}  // namespace
+
+void TNearestResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,
+                                 const QRect& SrcRect, const DrawState& State) const {
+  std::vector<int> Columns(std::size_t(DstClip.width()));
+  for (int X = DstClip.left(); X <= DstClip.right(); ++X)
+    Columns[std::size_t(X - DstClip.left())] = nearestIndex(X - DstRect.left(), DstRect.width(), SrcRect.left(), SrcRect.width());
+  std::vector<TColor32> Line(Columns.size());
+  for (int Y = DstClip.top(); Y <= DstClip.bottom(); ++Y) {
+    const TColor32* SrcLine = Src.ScanLine(nearestIndex(Y - DstRect.top(), DstRect.height(), SrcRect.top(), SrcRect.height()));
+    for (std::size_t I = 0; I < Columns.size(); ++I) Line[I] = SrcLine[Columns[I]];
+    State.combineLine(Line.data(), Dst.ScanLine(Y) + DstClip.left(), DstClip.width());
+  }
+}
+
+void TLinearResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,
+                                const QRect& SrcRect, const DrawState& State) const {
+  const TLinearKernel Kernel;
+  resampleSeparable(Kernel, Kernel, Dst, DstRect, DstClip, Src, SrcRect, State);
+}
+
+void TDraftResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,
+                               const QRect& SrcRect, const DrawState& State) const {
+  const TBoxKernel Box;
+  const TLinearKernel Linear;
+  const auto pick = [&](int SrcLen, int DstLen) -> const TCustomKernel& {
+    return SrcLen > DstLen ? static_cast<const TCustomKernel&>(Box) : Linear;
+  };
+  resampleSeparable(pick(SrcRect.width(), DstRect.width()), pick(SrcRect.height(), DstRect.height()), Dst, DstRect,
+                    DstClip, Src, SrcRect, State);
+}
+
+void TKernelResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,
+                                const QRect& SrcRect, const DrawState& State) const {
+  resampleSeparable(*FKernel, *FKernel, Dst, DstRect, DstClip, Src, SrcRect, State);
+}
+
+// ---- registry ----
+
+namespace {
+
+using ResamplerFactory = std::function<std::unique_ptr<TCustomResampler>()>;
+
+template <class R>
+std::pair<QString, ResamplerFactory> entry() {
+  return {QString::fromLatin1(R::Name), [] { return std::make_unique<R>(); }};
+}
+
+const std::vector<std::pair<QString, ResamplerFactory>>& registry() {
+  static const std::vector<std::pair<QString, ResamplerFactory>> Resamplers = {
+      entry<TNearestResampler>(), entry<TLinearResampler>(), entry<TDraftResampler>(), entry<TKernelResampler>()};
+  return Resamplers;
+}
+
+}  // namespace
+
+std::unique_ptr<TCustomResampler> createResampler(const QString& ClassName) {
+  for (const auto& [Name, Factory] : registry())
+    if (Name == ClassName) return Factory();
+  return nullptr;
+}
+
+QStringList resamplerClassNames() {
+  QStringList Names;
+  for (const auto& Entry : registry()) Names << Entry.first;
+  return Names;
+}
