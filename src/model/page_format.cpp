@@ -106,12 +106,19 @@ void TGR32_PageFormat::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32
   if (!Format || (Mode != hnmUndo && Mode != hnmRedo)) return;
   const QString& Key = Format->FHistoryName;
   QVariant Value;
-  if (Note.GetValue(Key + ".Width", Value)) Format->FWidth = Value.toFloat();
-  if (Note.GetValue(Key + ".Height", Value)) Format->FHeight = Value.toFloat();
-  if (Note.GetValue(Key + ".Units", Value)) Format->FUnits = TGR32_PageFormatUnits(Value.toInt());
-  if (Note.GetValue(Key + ".Quality", Value)) Format->FQuality = Value.toFloat();
-  if (Note.GetValue(Key + ".Orientation", Value)) Format->FOrientation = TGR32_PageFormatOrientation(Value.toInt());
-  Format->DoOnRebuild();
+  bool Found = false;
+  auto take = [&](const char* Property) {
+    const bool Has = Note.GetValue(Key + '.' + QLatin1String(Property), Value);
+    Found = Found || Has;
+    return Has;
+  };
+  if (take("Width")) Format->FWidth = Value.toFloat();
+  if (take("Height")) Format->FHeight = Value.toFloat();
+  if (take("Units")) Format->FUnits = TGR32_PageFormatUnits(Value.toInt());
+  if (take("Quality")) Format->FQuality = Value.toFloat();
+  if (take("Orientation")) Format->FOrientation = TGR32_PageFormatOrientation(Value.toInt());
+  // A step that holds none of this format's keys (an empty Assign rolled back) changes nothing.
+  if (Found) Format->DoOnRebuild();
 }
 
 void TGR32_PageFormat::OriginalSize(int& W, int& H) const { OriginalSize(W, H, 0); }
@@ -131,8 +138,10 @@ void TGR32_PageFormat::OriginalSize(int& W, int& H, float Dpi) const {
 
 void TGR32_PageFormat::DisignSize(int& W, int& H, int Q) const {
   const QSize Screen = ScreenSize();
-  const int BoxW = Q * (Screen.width() / 100);
-  const int BoxH = Q * (Screen.height() / 100);
+  // Q percent of the screen. Dividing the screen by 100 first would lose up to 99 pixels per side
+  // (a 1920 x 1080 screen at 60 % would give 1140 x 600 instead of 1152 x 648).
+  const int BoxW = Q * Screen.width() / 100;
+  const int BoxH = Q * Screen.height() / 100;
   FitSize(BoxW, BoxH, toPixels(FWidth), toPixels(FHeight), W, H, 0);
   if (FOrientation == pfoPortrait) std::swap(W, H);
 }

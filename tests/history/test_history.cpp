@@ -12,6 +12,8 @@ namespace {
 class Probe : public TObject {
  public:
   explicit Probe(TGR32_History* History) : FHistory(History), FHistoryName(TGR32_History::GenName()) {}
+  // Like every model object: the notes that name it go with it.
+  ~Probe() override { FHistory->Clear(this); }
 
   int Size() const { return FSize; }
   QString Caption() const { return FCaption; }

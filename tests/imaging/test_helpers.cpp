@@ -23,7 +23,8 @@ TEST(ConvertUnits, Table) {
       {pfuMm, pfuPx, 25.4f, 300, 300, 300},
       {pfuPx, pfuCm, 96, 96, 96, 2.54f},
       {pfuInch, pfuPx, 1.5f, 96, 96, 144},
-      {pfuPx, pfuPx, 100, 96, 300, 313},   // 312.5 rounds to even
+      {pfuPx, pfuPx, 1, 2, 5, 2},  // 2.5 pixels: ties go to even
+      {pfuPx, pfuPx, 3, 2, 5, 8},  // 7.5 pixels
       {pfuPx, pfuPx, 100, 96, 288, 300},
       {pfuCm, pfuMm, 1, 96, 96, 10},
       {pfuPx, pfuInch, 150, 300, 300, 0.5f},
