@@ -1,0 +1,221 @@
+#include "raster/transforms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "raster/blend.h"
+#include "raster/resamplers.h"
+
+// ---- TTransformation ----
+
+QPointF TTransformation::Transform(double X, double Y) const {
+  // Solve ReverseTransform(P) = (X, Y) with Newton steps and a finite-difference Jacobian.
+  constexpr double H = 1e-3;
+  QPointF P(X, Y);
+  for (int Step = 0; Step < 30; ++Step) {
+    const QPointF F = ReverseTransform(P.x(), P.y()) - QPointF(X, Y);
+    if (std::abs(F.x()) < 1e-7 && std::abs(F.y()) < 1e-7) break;
+    const QPointF Dx = (ReverseTransform(P.x() + H, P.y()) - ReverseTransform(P.x() - H, P.y())) / (2 * H);
+    const QPointF Dy = (ReverseTransform(P.x(), P.y() + H) - ReverseTransform(P.x(), P.y() - H)) / (2 * H);
+    const double Det = Dx.x() * Dy.y() - Dy.x() * Dx.y();
+    if (std::abs(Det) < 1e-12) break;
+    P -= QPointF((Dy.y() * F.x() - Dy.x() * F.y()) / Det, (Dx.x() * F.y() - Dx.y() * F.x()) / Det);
+  }
+  return P;
+}
+
+// ---- TAffineTransformation ----
+
+void TAffineTransformation::Clear() {
+  const TMatrix Identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  SetMatrix(Identity);
+}
+
+void TAffineTransformation::SetMatrix(const TMatrix& Value) { std::memcpy(FMatrix, Value, sizeof(TMatrix)); }
+
+void TAffineTransformation::multiplyBy(const TMatrix& Op) {
+  TMatrix R;
+  for (int I = 0; I < 3; ++I)
+    for (int J = 0; J < 3; ++J) R[I][J] = Op[I][0] * FMatrix[0][J] + Op[I][1] * FMatrix[1][J] + Op[I][2] * FMatrix[2][J];
+  SetMatrix(R);
+}
+
+void TAffineTransformation::Translate(double Dx, double Dy) {
+  const TMatrix Op = {{1, 0, Dx}, {0, 1, Dy}, {0, 0, 1}};
+  multiplyBy(Op);
+}
+
+void TAffineTransformation::Scale(double Sx, double Sy) {
+  const TMatrix Op = {{Sx, 0, 0}, {0, Sy, 0}, {0, 0, 1}};
+  multiplyBy(Op);
+}
+
+void TAffineTransformation::Rotate(double Cx, double Cy, double Alpha) {
+  const double A = Alpha * std::numbers::pi / 180.0;
+  const double C = std::cos(A), S = std::sin(A);
+  // With y down, a visually counter-clockwise turn sends (1, 0) to (cos, -sin).
+  Translate(-Cx, -Cy);
+  const TMatrix Op = {{C, S, 0}, {-S, C, 0}, {0, 0, 1}};
+  multiplyBy(Op);
+  Translate(Cx, Cy);
+}
+
+void TAffineTransformation::Skew(double Fx, double Fy) {
+  const TMatrix Op = {{1, Fx, 0}, {Fy, 1, 0}, {0, 0, 1}};
+  multiplyBy(Op);
+}
+
+bool TAffineTransformation::Invertible() const {
+  const double Det = FMatrix[0][0] * FMatrix[1][1] - FMatrix[0][1] * FMatrix[1][0];
+  return std::isfinite(Det) && std::abs(Det) > 1e-12;
+}
+
+void TAffineTransformation::InverseMatrix(TMatrix& Out) const {
+  if (!Invertible()) {  // everything maps far away from any source
+    const TMatrix Far = {{0, 0, -1e9}, {0, 0, -1e9}, {0, 0, 1}};
+    std::memcpy(Out, Far, sizeof(TMatrix));
+    return;
+  }
+  const auto& M = FMatrix;
+  const double Det = M[0][0] * M[1][1] - M[0][1] * M[1][0];
+  const double A = M[1][1] / Det, B = -M[0][1] / Det, C = -M[1][0] / Det, D = M[0][0] / Det;
+  const TMatrix Inverse = {{A, B, -(A * M[0][2] + B * M[1][2])}, {C, D, -(C * M[0][2] + D * M[1][2])}, {0, 0, 1}};
+  std::memcpy(Out, Inverse, sizeof(TMatrix));
+}
+
+QPointF TAffineTransformation::Transform(double X, double Y) const {
+  return {FMatrix[0][0] * X + FMatrix[0][1] * Y + FMatrix[0][2], FMatrix[1][0] * X + FMatrix[1][1] * Y + FMatrix[1][2]};
+}
+
+QPointF TAffineTransformation::ReverseTransform(double X, double Y) const {
+  TMatrix I;
+  InverseMatrix(I);
+  return {I[0][0] * X + I[0][1] * Y + I[0][2], I[1][0] * X + I[1][1] * Y + I[1][2]};
+}
+
+QRectF TAffineTransformation::GetTransformedBounds(const QRectF& ASrcRect) const {
+  const QPointF Corners[4] = {Transform(ASrcRect.left(), ASrcRect.top()), Transform(ASrcRect.right(), ASrcRect.top()),
+                              Transform(ASrcRect.right(), ASrcRect.bottom()),
+                              Transform(ASrcRect.left(), ASrcRect.bottom())};
+  double L = Corners[0].x(), R = L, T = Corners[0].y(), B = T;
+  for (const QPointF& P : Corners) {
+    L = std::min(L, P.x());
+    R = std::max(R, P.x());
+    T = std::min(T, P.y());
+    B = std::max(B, P.y());
+  }
+  return QRectF(QPointF(L, T), QPointF(R, B));
+}
+
+// ---- Transform ----
+
+namespace {
+
+// The region of source positions (area coordinates) whose samples are drawn.
+struct SourceRegion {
+  double left, top, right, bottom;
+  bool all;  // pamWrap: every position
+  bool contains(double U, double V) const { return all || (U >= left && U < right && V >= top && V < bottom); }
+};
+
+SourceRegion regionFor(const QRectF& R, TPixelAccessMode Mode) {
+  const double Grow = Mode == pamTransparentEdge ? 0.5 : 0.0;
+  return {R.left() - Grow, R.top() - Grow, R.right() + Grow, R.bottom() + Grow, Mode == pamWrap};
+}
+
+QRect pixelBounds(const QRectF& R) {
+  const int L = int(std::floor(R.left())), T = int(std::floor(R.top()));
+  const int Ri = int(std::ceil(R.right())), B = int(std::ceil(R.bottom()));
+  return QRect(QPoint(L, T), QPoint(Ri - 1, B - 1));
+}
+
+void transformGeneric(TBitmap32& Dst, const TCustomResampler& Sampler, const TTransformation& T, const QRect& Area,
+                      const SourceRegion& Region, const DrawState& State) {
+  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+    TColor32* Line = Dst.ScanLine(Y);
+    for (int X = Area.left(); X <= Area.right(); ++X) {
+      const QPointF P = T.ReverseTransform(X + 0.5, Y + 0.5);
+      if (!Region.contains(P.x(), P.y())) continue;
+      Line[X] = State.combine(Sampler.GetSampleFloat(P.x() - 0.5, P.y() - 0.5), Line[X]);
+    }
+  }
+}
+
+// Affine path for point-sampling resamplers: source positions advance by a constant step along a
+// row (32.32 fixed point), samples are read in 16.16 fixed point, and each row's run of covered
+// pixels is combined in one go.
+template <bool Linear>
+void transformAffine(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode, const TAffineTransformation& T,
+                     const QRect& Area, const SourceRegion& Region, const DrawState& State) {
+  TAffineTransformation::TMatrix M;
+  T.InverseMatrix(M);
+  constexpr double One = 4294967296.0;  // 2^32
+  // Region limits in the same fixed point; positions are clamped far outside so they cannot overflow.
+  const auto fixed = [&](double V) { return std::int64_t(std::clamp(V, -1e6, 1e6) * One); };
+  const std::int64_t L = fixed(Region.left), Tp = fixed(Region.top), R = fixed(Region.right), B = fixed(Region.bottom);
+  const std::int64_t Half = std::int64_t(1) << 31;
+  const std::int64_t DuX = fixed(M[0][0]), DvX = fixed(M[1][0]);
+  std::vector<TColor32> Run(std::size_t(Area.width()));
+  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+    const double Cx = Area.left() + 0.5, Cy = Y + 0.5;
+    std::int64_t U = fixed(M[0][0] * Cx + M[0][1] * Cy + M[0][2]);
+    std::int64_t V = fixed(M[1][0] * Cx + M[1][1] * Cy + M[1][2]);
+    int First = -1, Last = -1;
+    for (int I = 0; I < Area.width(); ++I, U += DuX, V += DvX) {
+      if (!Region.all && (U < L || U >= R || V < Tp || V >= B)) {
+        if (First >= 0) break;  // the covered run of a row is contiguous
+        continue;
+      }
+      if (First < 0) First = I;
+      Last = I;
+      // Pixel-centre coordinates in 16.16; wrapped positions are brought near the bitmap first.
+      std::int64_t Su = (U - Half) >> 16, Sv = (V - Half) >> 16;
+      if (Region.all) {
+        const std::int64_t Wf = std::int64_t(Src.Width()) << 16, Hf = std::int64_t(Src.Height()) << 16;
+        Su %= Wf;
+        Sv %= Hf;
+      }
+      const auto X16 = std::int32_t(Su), Y16 = std::int32_t(Sv);
+      Run[std::size_t(I)] = Linear ? sampleLinearFixed(Src, X16, Y16, Mode) : sampleNearestFixed(Src, X16, Y16, Mode);
+    }
+    if (First >= 0)
+      State.combineLine(Run.data() + First, Dst.ScanLine(Y) + Area.left() + First, Last - First + 1);
+  }
+}
+
+}  // namespace
+
+void Transform(TBitmap32& Dst, const TBitmap32& Src, TTransformation& T) {
+  if (Src.Empty() || Dst.Empty()) return;
+  QRectF SrcRect = T.SrcRect();
+  if (SrcRect.isEmpty()) SrcRect = QRectF(Src.BoundsRect());
+  SrcRect = SrcRect.intersected(QRectF(Src.BoundsRect()));
+  if (SrcRect.isEmpty()) return;
+  const QRect Area = pixelBounds(T.GetTransformedBounds(SrcRect)).intersected(Dst.BoundsRect());
+  if (Area.isEmpty()) return;
+
+  // Reading from the bitmap being written would feed results back into the samples.
+  TBitmap32 Copy;
+  const TBitmap32* Source = &Src;
+  if (&Src == &Dst) {
+    Copy.Assign(Src);
+    Source = &Copy;
+  }
+  const TCustomResampler& Sampler = *Source->Resampler();
+  const TPixelAccessMode Mode = Sampler.PixelAccessMode();
+  const SourceRegion Region = regionFor(SrcRect, Mode);
+  const DrawState State = DrawState::of(Src);
+  const QString Name = Sampler.ClassName();
+  const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
+  const bool FixedFits = Source->Width() < 30000 && Source->Height() < 30000;
+  if (Affine && FixedFits && Name == QLatin1String(TNearestResampler::Name))
+    transformAffine<false>(Dst, *Source, Mode, *Affine, Area, Region, State);
+  else if (Affine && FixedFits &&
+           (Name == QLatin1String(TLinearResampler::Name) || Name == QLatin1String(TDraftResampler::Name)))
+    transformAffine<true>(Dst, *Source, Mode, *Affine, Area, Region, State);
+  else
+    transformGeneric(Dst, Sampler, T, Area, Region, State);
+}
