@@ -145,8 +145,8 @@ inline int nearestIndex(int D, int DstLen, int SrcStart, int SrcLen) {
   return SrcStart + int((std::int64_t(2 * D + 1) * SrcLen) / (std::int64_t(2) * DstLen));
 }
 
-// Weights of one axis: for each destination pixel of the clipped span, the source taps (indices
-// clamped to the source span) and their normalised weights.
+// Weights of one axis: for each destination pixel of the clipped span, the source taps inside the
+// source span and their weights, normalised over those taps (so edges neither darken nor repeat).
 struct AxisWeights {
   std::vector<int> first;  // offset into index/weight of each destination pixel; size = count + 1
   std::vector<int> index;
@@ -167,10 +167,10 @@ AxisWeights buildWeights(const TCustomKernel& Kernel, int DstStart, int DstLen, 
     const int Lo = int(std::ceil(Centre - Radius)), Hi = int(std::floor(Centre + Radius));
     const std::size_t Begin = A.weight.size();
     double Sum = 0;
-    for (int J = Lo; J <= Hi; ++J) {
+    for (int J = std::max(Lo, SrcStart); J <= std::min(Hi, SrcStart + SrcLen - 1); ++J) {
       const double W = Kernel.Filter((J - Centre) / Widen);
       if (W == 0) continue;
-      A.index.push_back(std::clamp(J, SrcStart, SrcStart + SrcLen - 1));
+      A.index.push_back(J);
       A.weight.push_back(float(W));
       Sum += W;
     }

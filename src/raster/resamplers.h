@@ -11,8 +11,8 @@
 // promises that the caller stays inside; as the mode is also read from settings files, it is served
 // like pamSafe so that a wrong promise never reads outside the pixel buffer.
 //
-// Stretched draws always repeat the edge pixels of the source rectangle, so a stretched image keeps
-// solid edges whatever the access mode.
+// Stretched draws read only the source rectangle: near its edges the filter weights are renormalised
+// over the pixels inside, so a stretched image keeps solid edges whatever the access mode.
 #pragma once
 
 #include <QRect>
