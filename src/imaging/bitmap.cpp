@@ -1,0 +1,374 @@
+#include "imaging/bitmap.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+#include <thread>
+
+#include "history/history.h"
+#include "imaging/file_helpers.h"
+#include "imaging/fit.h"
+#include "imaging/image_files.h"
+#include "imaging/wallpaper.h"
+#include "raster/resamplers.h"
+#include "storage/son.h"
+
+namespace {
+
+const QString kDataFolderRef = QStringLiteral("$DataFolder$");
+
+QString formatTimeStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
+
+QString& lastTimeStampName() {
+  static QString Last = formatTimeStamp();
+  return Last;
+}
+
+struct MissingFiles {
+  QStringList List;
+  bool Pending = false;
+};
+
+MissingFiles& missingFiles() {
+  static MissingFiles Files;
+  return Files;
+}
+
+// Name changes are undone through one shared handler: it needs no bitmap of its own (every handler
+// sees every target of a note), so a note never calls into a bitmap that no longer exists.
+class BitmapNameHistory : public TObject {
+ public:
+  void Handle(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
+    auto* Bitmap = dynamic_cast<TGR32_Bitmap*>(Target);
+    if (!Bitmap || (Mode != hnmUndo && Mode != hnmRedo)) return;
+    QVariant Value;
+    if (Note.GetValue(Bitmap->HistoryName() + ".Name", Value)) Bitmap->SetName(Value.toString());
+  }
+  static THistoryNoteEvent Event() {
+    static BitmapNameHistory Instance;
+    return THistoryNoteEvent::Bind(&Instance, &BitmapNameHistory::Handle);
+  }
+};
+
+// The file format of a name: ".mask" and ".frame" files are JPEG, others by their lower-case extension.
+QByteArray readFormatOf(const QString& Path) {
+  const QString Extension = imageFileExtension(Path);
+  if (Extension == ".mask" || Extension == ".frame") return "jpeg";
+  return imageFormatForExtension(Extension);
+}
+
+// Exactly ".mask" or ".frame", compared case-sensitively (saving to "x.MASK" uses the extension's format).
+bool isMaskOrFrameName(const QString& Path) { return Path.endsWith(".mask") || Path.endsWith(".frame"); }
+
+// An empty data folder holds nothing (otherwise every path would "contain" it).
+bool inDataFolder(const QString& Path, const QString& DataFolder) {
+  return !DataFolder.isEmpty() && Path.contains(DataFolder, Qt::CaseSensitive);
+}
+
+QString toDataFolderRef(QString Path, const QString& DataFolder) {
+  return inDataFolder(Path, DataFolder) ? Path.replace(DataFolder, kDataFolderRef, Qt::CaseInsensitive) : Path;
+}
+
+std::uint8_t maskIntensity(TColor32 C, bool Inverse) {
+  const auto I = std::uint8_t((RedComponent(C) * 61u + GreenComponent(C) * 174u + BlueComponent(C) * 21u) >> 8);
+  return Inverse ? std::uint8_t(255 - I) : I;
+}
+
+// The mask walk: the two bitmaps as one pixel run of the mask's size, never past the target's end.
+template <class Apply>
+void walkMask(TBitmap32& Target, const TBitmap32& Mask, bool Inverse, Apply Step) {
+  const qint64 Count = std::min(qint64(Mask.Width()) * Mask.Height(), qint64(Target.Width()) * Target.Height());
+  TColor32* Dst = Target.Bits();
+  const TColor32* Src = Mask.Bits();
+  for (qint64 I = 0; I < Count; ++I) Step(Dst[I], maskIntensity(Src[I], Inverse));
+}
+
+std::uint8_t mixChannel(std::uint8_t Back, std::uint8_t Own, long double K) {
+  return std::uint8_t(std::lrint(K * Back + (1.0L - K) * Own));
+}
+
+QImage alphaAsGrey(const QImage& Argb) {
+  QImage Grey(Argb.size(), QImage::Format_Grayscale8);
+  for (int Y = 0; Y < Argb.height(); ++Y) {
+    const auto* Src = reinterpret_cast<const QRgb*>(Argb.constScanLine(Y));
+    uchar* Dst = Grey.scanLine(Y);
+    for (int X = 0; X < Argb.width(); ++X) Dst[X] = uchar(qAlpha(Src[X]));
+  }
+  return Grey;
+}
+
+}  // namespace
+
+QString generateTimeStampName() {
+  QString& Last = lastTimeStampName();
+  QString Name = formatTimeStamp();
+  while (Name == Last) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Name = formatTimeStamp();
+  }
+  Last = Name;
+  return Name;
+}
+
+const QStringList& missingFileList() { return missingFiles().List; }
+bool missingFilesPending() { return missingFiles().Pending; }
+void clearMissingFilesPending() { missingFiles().Pending = false; }
+
+TGR32_Bitmap::TGR32_Bitmap() {
+  ApplyResampler(QStringLiteral("TDraftResampler"), pamTransparentEdge, QStringLiteral("TBoxKernel"));
+}
+
+TGR32_Bitmap::TGR32_Bitmap(TGR32_History* History) : TGR32_Bitmap() {
+  FHistory = History;
+  if (History) FHistoryName = TGR32_History::GenName();
+}
+
+TGR32_Bitmap::~TGR32_Bitmap() = default;
+
+void TGR32_Bitmap::Assign(const TBitmap32& Source) {
+  if (&Source == this) return;
+  TBitmap32::Assign(Source);
+  const auto* Other = dynamic_cast<const TGR32_Bitmap*>(&Source);
+  if (!Other) {
+    ApplyResampler(Source);  // keeps the stored settings in step with the copied resampler
+    return;
+  }
+  HistoryChange Change(FHistory, this, BitmapNameHistory::Event());
+  SetName(Other->Name());
+  ApplyResampler(*Other);
+  Change.commit();
+}
+
+bool TGR32_Bitmap::Assign(const TPersistent& Source) {
+  const auto* Other = dynamic_cast<const TGR32_Bitmap*>(&Source);
+  if (!Other) return false;
+  Assign(*Other);
+  return true;
+}
+
+void TGR32_Bitmap::ApplyResampler(const TBitmap32& Value) {
+  const TCustomResampler* Live = Value.Resampler();
+  const auto* Kernel = dynamic_cast<const TKernelResampler*>(Live);
+  ApplyResampler(Live ? Live->ClassName() : QString::fromLatin1(TNearestResampler::Name),
+                 Live ? Live->PixelAccessMode() : pamUnsafe,
+                 Kernel ? Kernel->KernelClassName() : QString::fromLatin1(TBoxKernel::Name));
+}
+
+void TGR32_Bitmap::ApplyResampler(const TGR32_Bitmap& Value) {
+  ApplyResampler(Value.FResampler, Value.FPixelAccess, Value.FKernel);
+}
+
+void TGR32_Bitmap::ApplyResampler(const TResamplerClass& Value) { ApplyResampler(Value.Name, FPixelAccess, FKernel); }
+
+void TGR32_Bitmap::ApplyResampler(TPixelAccessMode Value) { ApplyResampler(FResampler, Value, FKernel); }
+
+void TGR32_Bitmap::ApplyResampler(const TKernelClass& Value) { ApplyResampler(FResampler, FPixelAccess, Value.Name); }
+
+void TGR32_Bitmap::ApplyResampler(const QString& Resampler, TPixelAccessMode Mode) {
+  ApplyResampler(Resampler, Mode, FKernel);
+}
+
+void TGR32_Bitmap::ApplyResampler(const QString& Resampler, TPixelAccessMode Mode, const QString& Kernel) {
+  if (!TBitmap32::Resampler() || TBitmap32::Resampler()->ClassName() != Resampler) SetResamplerClassName(Resampler);
+  TCustomResampler* Live = TBitmap32::Resampler();
+  if (Live) Live->SetPixelAccessMode(Mode);
+  auto* KernelResampler = dynamic_cast<TKernelResampler*>(Live);
+  if (KernelResampler) KernelResampler->SetKernelClassName(Kernel);
+  if (Live) FResampler = Live->ClassName();
+  FPixelAccess = Mode;
+  if (KernelResampler) {
+    FKernel = KernelResampler->KernelClassName();
+  } else if (createKernel(Kernel)) {
+    FKernel = Kernel;
+  }
+}
+
+void TGR32_Bitmap::SetName(const QString& Value) {
+  FGenName = generateTimeStampName();
+  if (Value != FName) DoSetName(Value);
+}
+
+void TGR32_Bitmap::DoSetName(const QString& Value) {
+  recordHistoryValue(FHistory, this, BitmapNameHistory::Event(), FHistoryName + ".Name", Value, FName);
+  FName = Value;
+  DoOnRebuild();
+}
+
+void TGR32_Bitmap::SetExtractAlphaChannel(bool Value) {
+  if (Value == FExtractAlphaChannel) return;
+  FExtractAlphaChannel = Value;
+  DoOnRebuild();
+}
+
+void TGR32_Bitmap::DoOnRebuild() {
+  if (FRebuildEnable && FOnRebuild) FOnRebuild(this);
+}
+
+void TGR32_Bitmap::failLoad(const QString& Path) {
+  MissingFiles& Files = missingFiles();
+  if (Files.List.contains(Path, Qt::CaseInsensitive)) return;
+  Files.List.append(Path);
+  Files.Pending = true;
+  DoOnRebuild();
+}
+
+bool TGR32_Bitmap::LoadImageEn(const QString& Name, QPoint Scale, QPoint Size, bool Prop) {
+  const bool Sized = Size.x() >= 1 && Size.y() >= 1;
+  const QByteArray Format = readFormatOf(Name);
+  const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
+  const std::optional<DecodedImage> Decoded =
+      readImageFile(Name, Format, ScaleHint, Sized ? QSize(Size.x(), Size.y()) : QSize());
+  if (!Decoded) {
+    Delete();
+    FHasAlphaChannel = false;
+    failLoad(Name);
+    return false;
+  }
+  if (Sized && Format != "svg") {
+    assignFitted(Decoded->Image, Size, Prop);
+  } else {
+    AssignImage(Decoded->Image);
+  }
+  FHasAlphaChannel = Decoded->HasAlpha;
+  SetName(Name);
+  return true;
+}
+
+// The decoded image stretched to Size (or fitted inside it) with this bitmap's resampler. The
+// stretched copy is merged onto transparent pixels, so the image's own alpha comes through.
+void TGR32_Bitmap::assignFitted(const QImage& Image, QPoint Size, bool Prop) {
+  TBitmap32 Decoded;
+  Decoded.AssignImage(Image);
+  Decoded.SetResampler(TBitmap32::Resampler()->Clone());
+  Decoded.SetDrawMode(dmBlend);
+  Decoded.SetCombineMode(cmMerge);
+  int Width = Size.x();
+  int Height = Size.y();
+  if (Prop) FitSize(Size.x(), Size.y(), Decoded.Width(), Decoded.Height(), Width, Height, 0);
+  SetSize(Width, Height);
+  Clear(clTransparent32);
+  Draw(BoundsRect(), Decoded.BoundsRect(), Decoded);
+}
+
+QPoint TGR32_Bitmap::LoadImageEnSize(const QString& Name) {
+  const QSize Size = readImageFileSize(Name, readFormatOf(Name));
+  if (!Size.isValid()) {
+    failLoad(Name);
+    return {};
+  }
+  return {Size.width(), Size.height()};
+}
+
+bool TGR32_Bitmap::SaveImageEn(const QString& Name, const TGR32_ImageEnSaveProp* Prop) const {
+  if (Width() < 1 || Height() < 1) return false;
+  QImage Image = ToImage();
+  if (!FHasAlphaChannel) Image = Image.convertToFormat(QImage::Format_RGB32);
+  QByteArray Format = imageFormatForExtension(imageFileExtension(Name));
+  if (isMaskOrFrameName(Name)) {
+    if (FExtractAlphaChannel) Image = alphaAsGrey(ToImage());
+    Format = "jpeg";
+  }
+  if (!Prop) return writeImageFile(Name, Image, Format);
+  const JpegWriteSettings Jpeg{Prop->JPEG.Compress, Prop->JPEG.Smooth, Prop->JPEG.Optimaze};
+  return writeImageFile(Name, Image, Format, &Jpeg);
+}
+
+bool TGR32_Bitmap::SetWallpaper(const QString& Name) const {
+  return SaveImageEn(Name) && applyDesktopWallpaper(QFileInfo(Name).absoluteFilePath());
+}
+
+void TGR32_Bitmap::DrawMask(const TGR32_Bitmap& Mask, bool Inverse) {
+  walkMask(*this, Mask, Inverse, [](TColor32& Pixel, std::uint8_t C) {
+    if (C < AlphaComponent(Pixel)) Pixel = SetAlpha(Pixel, C);
+  });
+}
+
+void TGR32_Bitmap::DrawMask(const TGR32_Bitmap& Mask, TColor32 BackColor, bool Inverse) {
+  walkMask(*this, Mask, Inverse, [BackColor](TColor32& Pixel, std::uint8_t C) {
+    const long double K = C / 255.0L;
+    Pixel = Color32(mixChannel(RedComponent(BackColor), RedComponent(Pixel), K),
+                    mixChannel(GreenComponent(BackColor), GreenComponent(Pixel), K),
+                    mixChannel(BlueComponent(BackColor), BlueComponent(Pixel), K), AlphaComponent(Pixel));
+  });
+}
+
+void TGR32_Bitmap::DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop) {
+  DrawCrop(Image, Crop, QPoint(Image.Width(), Image.Height()));
+}
+
+void TGR32_Bitmap::DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop, QPoint Size) {
+  SetSize(Size.x(), Size.y());
+  const int W = Image.Width();
+  const int H = Image.Height();
+  const int Left = int(std::lrint(Crop.Left * float(W)));
+  const int Top = int(std::lrint(Crop.Top * float(H)));
+  const int Right = int(std::lrint(Crop.Right * float(W)));
+  const int Bottom = int(std::lrint(Crop.Bottom * float(H)));
+  const QRect Source = QRect(Left, Top, Right - Left, Bottom - Top).intersected(Image.BoundsRect());
+  if (Source.isEmpty() || Empty()) return;
+  Draw(BoundsRect(), Source, Image);
+}
+
+void TGR32_Bitmap::DrawConture(TColor32 Color, const QMargins& Size) {
+  const float K = float(Width() + Height()) / 200.0f;
+  const auto side = [K](int Value) { return int(std::lrint(float(Value) * K)); };
+  const int Left = side(Size.left());
+  const int Top = side(Size.top());
+  const QRect Inner(Left, Top, Width() - side(Size.right()) - Left, Height() - side(Size.bottom()) - Top);
+  TBitmap32 Copy;
+  Copy.Assign(*this);
+  Clear(Color);
+  if (!Inner.isEmpty() && !Copy.Empty()) Draw(Inner, Copy.BoundsRect(), Copy);
+}
+
+QString TGR32_Bitmap::GetOldSavedName(const TGR32_SaveProperty& Props) const {
+  if (FName.isEmpty()) return {};
+  if (Props.ReplaceToBlank && FFlags.testFlag(bfReplacedToBlank)) return {};
+  if (!Props.IncludeData && inDataFolder(FName, Props.DataFolder)) return {};
+  return FName;
+}
+
+QString TGR32_Bitmap::GetNewSavedName(const TGR32_SaveProperty& Props) {
+  if (FName.isEmpty()) return {};
+  if (Props.ReplaceToBlank && FFlags.testFlag(bfReplacedToBlank)) {
+    return toDataFolderRef(Props.BlankImageName, Props.DataFolder);
+  }
+  if (!Props.IncludeData && inDataFolder(FName, Props.DataFolder)) return toDataFolderRef(FName, Props.DataFolder);
+  const QFileInfo Source(FName);
+  const QString Extension = FGenExt.isEmpty() ? (Source.suffix().isEmpty() ? QString() : "." + Source.suffix()) : FGenExt;
+  if (Props.GenerationName && FGenName.isEmpty()) FGenName = generateTimeStampName();
+  const QString Base = (Props.GenerationName ? FGenName : FileNameWithoutExt(FName)) + Extension;
+  return Props.OnlyName ? Base : IncludeBackslash(Source.path()) + Base;
+}
+
+QString TGR32_Bitmap::GetNormalizeName(const TGR32_SaveProperty& Props) const {
+  return Props.ReplaceToBlank && FFlags.testFlag(bfReplacedToBlank) ? Props.BlankImageName : FName;
+}
+
+void TGR32_Bitmap::GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props) {
+  const QString Old = GetOldSavedName(Props);
+  if (Old.isEmpty()) return;
+  List.append(Old);
+  List.append(GetNewSavedName(Props));
+}
+
+void TGR32_Bitmap::SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {
+  Parent->createTag(QStringLiteral("Name"), GetNewSavedName(Props));
+  SaveSonTagsUnknown(Parent, Props);
+}
+
+void TGR32_Bitmap::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props) {
+  for (vyx::SonTag* Tag = Parent->firstTag(); Tag; Tag = Tag->next()) {
+    if (Tag->name() != QLatin1String("Name")) {
+      LoadSonTagsUnknown(Tag, Props);
+      continue;
+    }
+    QString Value = Tag->value();
+    if (Value.contains(kDataFolderRef, Qt::CaseInsensitive)) {
+      Value.replace(kDataFolderRef, Props.DataFolder, Qt::CaseInsensitive);
+    } else if (!Value.isEmpty() && !Props.WorkFolder.isEmpty()) {
+      Value = IncludeBackslash(Props.WorkFolder) + Value;
+    }
+    SetName(Value);
+  }
+}

@@ -1,0 +1,161 @@
+#include "imaging/image_files.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+
+#include "imaging/gif_writer.h"
+#include "imaging/tga_writer.h"
+
+namespace {
+
+qint64 pixelCount(const QSize& Size) { return qint64(Size.width()) * qint64(Size.height()); }
+
+bool withinPixelLimit(const QSize& Size) {
+  return Size.width() >= 1 && Size.height() >= 1 && pixelCount(Size) <= kMaxImagePixels;
+}
+
+bool swapsSides(QImageIOHandler::Transformations Transformation) {
+  return Transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// A reader bound to the format the extension names; content is never sniffed.
+void prepareReader(QImageReader& Reader) {
+  QImageReader::setAllocationLimit(kImageAllocationLimitMb);
+  Reader.setDecideFormatFromContent(false);
+  Reader.setAutoTransform(true);
+}
+
+// JPEG decodes at 1/2, 1/4 or 1/8 when asked for that size. Raw is the stored size, Wanted the size
+// wanted after orientation; returns the stored-orientation size to decode at.
+QSize jpegDecodeSize(const QSize& Raw, QSize Wanted, QImageIOHandler::Transformations Transformation) {
+  if (swapsSides(Transformation)) Wanted.transpose();
+  for (int Denominator : {8, 4, 2}) {
+    const QSize Reduced((Raw.width() + Denominator - 1) / Denominator, (Raw.height() + Denominator - 1) / Denominator);
+    if (Reduced.width() >= Wanted.width() && Reduced.height() >= Wanted.height()) return Reduced;
+  }
+  return Raw;
+}
+
+std::optional<DecodedImage> decoded(const QImage& Image, bool HasAlpha) {
+  if (!withinPixelLimit(Image.size())) return std::nullopt;
+  return DecodedImage{toStraightArgb32(Image), HasAlpha};
+}
+
+std::optional<DecodedImage> renderSvg(const QString& Path, const QSize& VectorSize) {
+  QSvgRenderer Renderer(Path);
+  if (!Renderer.isValid()) return std::nullopt;
+  const QSize Size = VectorSize.isValid() ? VectorSize : Renderer.defaultSize();
+  if (!withinPixelLimit(Size)) return std::nullopt;
+  QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+  if (Image.isNull()) return std::nullopt;
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Renderer.render(&Painter);
+  Painter.end();
+  return decoded(Image, true);
+}
+
+std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Format, const QSize& Scale) {
+  QImageReader Reader(Path, Format);
+  prepareReader(Reader);
+  const QSize Raw = Reader.size();
+  QSize DecodeSize = Raw;
+  if (Raw.isValid() && Format == "jpeg" && Scale.width() > 0 && Scale.height() > 0) {
+    DecodeSize = jpegDecodeSize(Raw, Scale, Reader.transformation());
+    if (DecodeSize != Raw) Reader.setScaledSize(DecodeSize);
+  }
+  // A header that declares an absurd size is refused before anything is allocated.
+  if (Raw.isValid() && !withinPixelLimit(DecodeSize)) return std::nullopt;
+  const QImage Image = Reader.read();
+  if (Image.isNull()) return std::nullopt;
+  return decoded(Image, Image.hasAlphaChannel());
+}
+
+bool writeWithQt(const QString& Path, const QImage& Image, const QByteArray& Format, const JpegWriteSettings* Jpeg) {
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly)) return false;
+  QImageWriter Writer(&File, Format);
+  if (Jpeg) {
+    Writer.setQuality(Jpeg->Quality);
+    Writer.setOptimizedWrite(Jpeg->Optimize);
+  }
+  if (!Writer.write(Image)) {
+    File.cancelWriting();
+    return false;
+  }
+  return File.commit();
+}
+
+bool writeEncoded(const QString& Path, const std::optional<QByteArray>& Bytes) {
+  return Bytes && writeBytesAtomically(Path, *Bytes);
+}
+
+}  // namespace
+
+QString imageFileExtension(const QString& Path) {
+  const QString Suffix = QFileInfo(Path).suffix();
+  return Suffix.isEmpty() ? QString() : "." + Suffix.toLower();
+}
+
+QByteArray imageFormatForExtension(const QString& Extension) {
+  if (Extension == ".jpg" || Extension == ".jpeg" || Extension == ".jpe") return "jpeg";
+  if (Extension == ".tif" || Extension == ".tiff") return "tiff";
+  if (Extension == ".wmf" || Extension == ".emf" || Extension.size() < 2) return {};
+  const QByteArray Name = Extension.mid(1).toLatin1();
+  return QImageReader::supportedImageFormats().contains(Name) ? Name : QByteArray();
+}
+
+std::optional<DecodedImage> readImageFile(const QString& Path, const QByteArray& Format, const QSize& Scale,
+                                          const QSize& VectorSize) {
+  if (Format.isEmpty() || !QFileInfo(Path).isFile()) return std::nullopt;
+  if (Format == "svg") return renderSvg(Path, VectorSize);
+  return readRaster(Path, Format, Scale);
+}
+
+QSize readImageFileSize(const QString& Path, const QByteArray& Format) {
+  if (Format.isEmpty() || !QFileInfo(Path).isFile()) return {};
+  if (Format == "svg") {
+    QSvgRenderer Renderer(Path);
+    return Renderer.isValid() ? Renderer.defaultSize() : QSize();
+  }
+  QImageReader Reader(Path, Format);
+  prepareReader(Reader);
+  QSize Size = Reader.size();
+  if (!Size.isValid() || Size.isEmpty()) return {};
+  if (swapsSides(Reader.transformation())) Size.transpose();
+  return Size;
+}
+
+QImage toStraightArgb32(const QImage& Image) { return Image.convertToFormat(QImage::Format_ARGB32); }
+
+bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& Format,
+                    const JpegWriteSettings* Jpeg) {
+  if (Image.isNull()) return false;
+  const bool Alpha = Image.hasAlphaChannel();
+  if (Format == "tga") {
+    return writeEncoded(Path, encodeTga(Image, Alpha, TgaCompression::None));
+  }
+  if (Format == "gif") return writeEncoded(Path, encodeGif(Image, Alpha));
+  if (Format == "jpeg" || Format == "bmp") {
+    return writeWithQt(Path, Image.convertToFormat(QImage::Format_RGB32), Format, Format == "jpeg" ? Jpeg : nullptr);
+  }
+  if (Format == "png" || Format == "tiff") {
+    return writeWithQt(Path, Alpha ? toStraightArgb32(Image) : Image.convertToFormat(QImage::Format_RGB32), Format,
+                       nullptr);
+  }
+  return false;
+}
+
+bool writeBytesAtomically(const QString& Path, const QByteArray& Bytes) {
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly)) return false;
+  if (File.write(Bytes) != Bytes.size()) {
+    File.cancelWriting();
+    return false;
+  }
+  return File.commit();
+}
