@@ -45,6 +45,9 @@ TColor32 mixFour(TColor32 C00, TColor32 C10, TColor32 C01, TColor32 C11, std::ui
 }  // namespace
 
 TColor32 sampleLinearFixed(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) {
+  // Weights in 1/256 steps, rounded to nearest (a position a hair below a pixel centre is that centre).
+  X += 0x80;
+  Y += 0x80;
   const int X0 = X >> 16, Y0 = Y >> 16;
   const std::uint32_t Fx = std::uint32_t((X >> 8) & 0xFF), Fy = std::uint32_t((Y >> 8) & 0xFF);
   if (X0 >= 0 && Y0 >= 0 && X0 + 1 < Src.Width() && Y0 + 1 < Src.Height()) {

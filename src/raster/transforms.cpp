@@ -154,7 +154,7 @@ void transformAffine(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode
   T.InverseMatrix(M);
   constexpr double One = 4294967296.0;  // 2^32
   // Region limits in the same fixed point; positions are clamped far outside so they cannot overflow.
-  const auto fixed = [&](double V) { return std::int64_t(std::clamp(V, -1e6, 1e6) * One); };
+  const auto fixed = [&](double V) { return std::int64_t(std::llrint(std::clamp(V, -1e6, 1e6) * One)); };
   const std::int64_t L = fixed(Region.left), Tp = fixed(Region.top), R = fixed(Region.right), B = fixed(Region.bottom);
   const std::int64_t Half = std::int64_t(1) << 31;
   const std::int64_t DuX = fixed(M[0][0]), DvX = fixed(M[1][0]);
