@@ -235,3 +235,26 @@ TEST_F(ArchiveTest, StopsPastTheSizeLimit) {
   archive.maxUnpackedSize = 2 * 1024;
   EXPECT_TRUE(archive.decompress(zipPath, path(QStringLiteral("exact"))));
 }
+
+TEST_F(ArchiveTest, CountsRealBytesWhenTheHeaderUnderstatesTheSize) {
+  const QString zipPath = path(QStringLiteral("lying.zip"));
+  ASSERT_TRUE(writeRawZip(zipPath, {{"zeros.bin", QByteArray(4 << 20, '\0')}}));
+  // Patch the declared uncompressed size in the local and the central header down to 10 bytes.
+  QByteArray bytes = readFile(zipPath);
+  const qsizetype local = bytes.indexOf("PK\x03\x04");
+  const qsizetype central = bytes.indexOf("PK\x01\x02");
+  ASSERT_GE(local, 0);
+  ASSERT_GT(central, local);
+  const QByteArray ten("\x0a\0\0\0", 4);
+  bytes.replace(local + 22, 4, ten);
+  bytes.replace(central + 24, 4, ten);
+  ASSERT_TRUE(writeFile(zipPath, bytes));
+
+  Archive archive;
+  archive.maxUnpackedSize = 256 * 1024;
+  int polls = 0;
+  archive.progress = [&polls] { return ++polls > 0; };
+  EXPECT_FALSE(archive.decompress(zipPath, path(QStringLiteral("out"))));
+  EXPECT_LE(polls, 6);  // stopped right after the limit, not after 4 MiB
+  EXPECT_TRUE(filesBelow(path(QStringLiteral("out"))).isEmpty());
+}
