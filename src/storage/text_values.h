@@ -11,6 +11,7 @@ class EConvertError : public std::runtime_error {
 };
 
 QString intToText(qint64 v);
+// Decimal with an optional sign, or "$" + hex; surrounding spaces are ignored.
 qint64 textToInt(const QString& s);
 
 QString boolToText(bool v);
