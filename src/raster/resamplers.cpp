@@ -14,20 +14,21 @@ struct Unpacked {
 };
 inline Unpacked unpack(TColor32 C) { return {C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF}; }
 
+// Mix of two pixels, all four channels, weight W (0..256) for B; two channels per multiply.
+inline TColor32 lerpPacked(TColor32 A, TColor32 B, std::uint32_t W) {
+  const std::uint32_t V = 256 - W;
+  const std::uint32_t RB = (((A & 0x00FF00FFu) * V + (B & 0x00FF00FFu) * W + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const std::uint32_t AG = ((((A >> 8) & 0x00FF00FFu) * V + ((B >> 8) & 0x00FF00FFu) * W + 0x00800080u)) & 0xFF00FF00u;
+  return AG | RB;
+}
+
 // Bilinear mix of four pixels with 8-bit weights Fx, Fy (0..256).
 TColor32 mixFour(TColor32 C00, TColor32 C10, TColor32 C01, TColor32 C11, std::uint32_t Fx, std::uint32_t Fy) {
-  const std::uint32_t W00 = (256 - Fx) * (256 - Fy), W10 = Fx * (256 - Fy), W01 = (256 - Fx) * Fy, W11 = Fx * Fy;
+  const std::uint32_t A00 = C00 >> 24;
+  if (A00 == C10 >> 24 && A00 == C01 >> 24 && A00 == C11 >> 24)
+    return lerpPacked(lerpPacked(C00, C10, Fx), lerpPacked(C01, C11, Fx), Fy);
+  const std::uint32_t W[4] = {(256 - Fx) * (256 - Fy), Fx * (256 - Fy), (256 - Fx) * Fy, Fx * Fy};
   const Unpacked P[4] = {unpack(C00), unpack(C10), unpack(C01), unpack(C11)};
-  const std::uint32_t W[4] = {W00, W10, W01, W11};
-  if (P[0].a == P[1].a && P[0].a == P[2].a && P[0].a == P[3].a) {
-    std::uint32_t R = 0, G = 0, B = 0;
-    for (int I = 0; I < 4; ++I) {
-      R += P[I].r * W[I];
-      G += P[I].g * W[I];
-      B += P[I].b * W[I];
-    }
-    return (P[0].a << 24) | (((R + 0x8000) >> 16) << 16) | (((G + 0x8000) >> 16) << 8) | ((B + 0x8000) >> 16);
-  }
   std::uint64_t A = 0, R = 0, G = 0, B = 0;
   for (int I = 0; I < 4; ++I) {
     const std::uint64_t Wa = std::uint64_t(W[I]) * P[I].a;

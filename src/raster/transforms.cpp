@@ -146,26 +146,58 @@ void transformGeneric(TBitmap32& Dst, const TCustomResampler& Sampler, const TTr
 
 // Affine path for point-sampling resamplers: source positions advance by a constant step along a
 // row (32.32 fixed point), samples are read in 16.16 fixed point, and each row's run of covered
-// pixels is combined in one go.
+// pixels is combined in one go. The destination is walked in vertical strips so that a rotated walk
+// through a large source touches few of its rows at a time (cache and TLB locality).
 template <bool Linear>
-void transformAffine(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode, const TAffineTransformation& T,
-                     const QRect& Area, const SourceRegion& Region, const DrawState& State) {
-  TAffineTransformation::TMatrix M;
-  T.InverseMatrix(M);
-  constexpr double One = 4294967296.0;  // 2^32
-  // Region limits in the same fixed point; positions are clamped far outside so they cannot overflow.
-  const auto fixed = [&](double V) { return std::int64_t(std::llrint(std::clamp(V, -1e6, 1e6) * One)); };
-  const std::int64_t L = fixed(Region.left), Tp = fixed(Region.top), R = fixed(Region.right), B = fixed(Region.bottom);
-  const std::int64_t Half = std::int64_t(1) << 31;
-  const std::int64_t DuX = fixed(M[0][0]), DvX = fixed(M[1][0]);
-  std::vector<TColor32> Run(std::size_t(Area.width()));
-  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-    const double Cx = Area.left() + 0.5, Cy = Y + 0.5;
-    std::int64_t U = fixed(M[0][0] * Cx + M[0][1] * Cy + M[0][2]);
-    std::int64_t V = fixed(M[1][0] * Cx + M[1][1] * Cy + M[1][2]);
+class AffineWalker {
+ public:
+  AffineWalker(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode, const TAffineTransformation& T,
+               const SourceRegion& Region, const DrawState& State)
+      : FDst(Dst), FSrc(Src), FMode(Mode), FRegion(Region), FState(State) {
+    T.InverseMatrix(FM);
+    FLeft = fixed(Region.left);
+    FTop = fixed(Region.top);
+    FRight = fixed(Region.right);
+    FBottom = fixed(Region.bottom);
+    FDu = fixed(FM[0][0]);
+    FDv = fixed(FM[1][0]);
+  }
+
+  void run(const QRect& Area) {
+    constexpr int StripWidth = 128;
+    FRun.resize(std::size_t(std::min(StripWidth, Area.width())));
+    for (int X = Area.left(); X <= Area.right(); X += StripWidth) {
+      const int Width = std::min(StripWidth, Area.right() + 1 - X);
+      for (int Y = Area.top(); Y <= Area.bottom(); ++Y) row(X, Y, Width);
+    }
+  }
+
+ private:
+  // Positions are clamped far outside any bitmap so that they cannot overflow.
+  static std::int64_t fixed(double V) {
+    constexpr double One = 4294967296.0;  // 2^32
+    return std::int64_t(std::llrint(std::clamp(V, -1e6, 1e6) * One));
+  }
+
+  // Rotated walks cross source rows in a pattern the hardware does not predict: ask for the two
+  // rows of a sample a few pixels ahead.
+  static constexpr int PrefetchDistance = 32;
+  void prefetch(std::int64_t U, std::int64_t V) const {
+    const std::int64_t X = U >> 32, Y = V >> 32;
+    if (X < 0 || Y < 0 || X >= FSrc.Width() || Y + 1 >= FSrc.Height()) return;
+    const TColor32* P = FSrc.ScanLine(int(Y)) + X;
+    __builtin_prefetch(P);
+    __builtin_prefetch(P + FSrc.Width());
+  }
+
+  void row(int X0, int Y, int Width) {
+    const double Cx = X0 + 0.5, Cy = Y + 0.5;
+    std::int64_t U = fixed(FM[0][0] * Cx + FM[0][1] * Cy + FM[0][2]);
+    std::int64_t V = fixed(FM[1][0] * Cx + FM[1][1] * Cy + FM[1][2]);
+    constexpr std::int64_t Half = std::int64_t(1) << 31;
     int First = -1, Last = -1;
-    for (int I = 0; I < Area.width(); ++I, U += DuX, V += DvX) {
-      if (!Region.all && (U < L || U >= R || V < Tp || V >= B)) {
+    for (int I = 0; I < Width; ++I, U += FDu, V += FDv) {
+      if (!FRegion.all && (U < FLeft || U >= FRight || V < FTop || V >= FBottom)) {
         if (First >= 0) break;  // the covered run of a row is contiguous
         continue;
       }
@@ -173,18 +205,26 @@ void transformAffine(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode
       Last = I;
       // Pixel-centre coordinates in 16.16; wrapped positions are brought near the bitmap first.
       std::int64_t Su = (U - Half) >> 16, Sv = (V - Half) >> 16;
-      if (Region.all) {
-        const std::int64_t Wf = std::int64_t(Src.Width()) << 16, Hf = std::int64_t(Src.Height()) << 16;
-        Su %= Wf;
-        Sv %= Hf;
+      if (FRegion.all) {
+        Su %= std::int64_t(FSrc.Width()) << 16;
+        Sv %= std::int64_t(FSrc.Height()) << 16;
       }
       const auto X16 = std::int32_t(Su), Y16 = std::int32_t(Sv);
-      Run[std::size_t(I)] = Linear ? sampleLinearFixed(Src, X16, Y16, Mode) : sampleNearestFixed(Src, X16, Y16, Mode);
+      prefetch(U + FDu * PrefetchDistance, V + FDv * PrefetchDistance);
+      FRun[std::size_t(I)] = Linear ? sampleLinearFixed(FSrc, X16, Y16, FMode) : sampleNearestFixed(FSrc, X16, Y16, FMode);
     }
-    if (First >= 0)
-      State.combineLine(Run.data() + First, Dst.ScanLine(Y) + Area.left() + First, Last - First + 1);
+    if (First >= 0) FState.combineLine(FRun.data() + First, FDst.ScanLine(Y) + X0 + First, Last - First + 1);
   }
-}
+
+  TBitmap32& FDst;
+  const TBitmap32& FSrc;
+  TPixelAccessMode FMode;
+  SourceRegion FRegion;
+  DrawState FState;
+  TAffineTransformation::TMatrix FM;
+  std::int64_t FLeft, FTop, FRight, FBottom, FDu, FDv;
+  std::vector<TColor32> FRun;
+};
 
 }  // namespace
 
@@ -212,10 +252,10 @@ void Transform(TBitmap32& Dst, const TBitmap32& Src, TTransformation& T) {
   const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
   const bool FixedFits = Source->Width() < 30000 && Source->Height() < 30000;
   if (Affine && FixedFits && Name == QLatin1String(TNearestResampler::Name))
-    transformAffine<false>(Dst, *Source, Mode, *Affine, Area, Region, State);
+    AffineWalker<false>(Dst, *Source, Mode, *Affine, Region, State).run(Area);
   else if (Affine && FixedFits &&
            (Name == QLatin1String(TLinearResampler::Name) || Name == QLatin1String(TDraftResampler::Name)))
-    transformAffine<true>(Dst, *Source, Mode, *Affine, Area, Region, State);
+    AffineWalker<true>(Dst, *Source, Mode, *Affine, Region, State).run(Area);
   else
     transformGeneric(Dst, Sampler, T, Area, Region, State);
 }
