@@ -8,21 +8,22 @@
 
 namespace {
 
-// A line walked one pixel per step along its major axis. Position k (0 <= k < count) lies at
-// major coordinate start + sign * k; only the steps kFirst..kLast can fall inside the bitmap, so
-// clipped parts of even very long lines cost nothing.
+// A line walked one pixel per step along its major axis. Step k (0 <= k < count) lies at major
+// coordinate first + sign * k. Only the steps inside the bitmap are visited: visit j (0 <= j < visits)
+// is step kFirst + j, so clipped parts of even very long lines cost nothing.
 struct LineWalk {
   bool xMajor = true;
   double majorStart = 0;  // the first point's major coordinate (not rounded)
   double minorStart = 0;
   double gradient = 0;  // minor change per major unit
-  double first = 0;     // rounded major coordinate of step 0
   int sign = 1;
-  std::int64_t count = 0;
-  std::int64_t kFirst = 0;
-  std::int64_t kLast = -1;
+  double count = 0;
+  double kFirst = 0;
+  double visibleStart = 0;  // major coordinate of step kFirst
+  std::int64_t visits = 0;
 
-  double major(std::int64_t K) const { return first + double(sign) * double(K); }
+  double major(std::int64_t J) const { return visibleStart + double(sign) * double(J); }
+  double step(std::int64_t J) const { return kFirst + double(J); }
   double minorAt(double Major) const { return minorStart + gradient * (Major - majorStart); }
   void plot(TColor32* Bits, int Width, int Height, double Major, double Minor, TColor32 C, bool Merge,
             std::uint8_t Alpha = 0xFF) const {
@@ -43,17 +44,18 @@ LineWalk planWalk(const TBitmap32& Bitmap, double X1, double Y1, double X2, doub
   W.majorStart = M1;
   W.minorStart = N1;
   W.gradient = M2 != M1 ? (N2 - N1) / (M2 - M1) : 0.0;
-  W.first = std::nearbyint(M1);
-  const double Steps = std::fabs(std::nearbyint(M2) - W.first);
+  const double First = std::nearbyint(M1);
   W.sign = M2 < M1 ? -1 : 1;
-  // Far-away coordinates stay within the range of the step counter.
-  constexpr double Huge = 1e15;
-  W.count = std::int64_t(std::min(Steps, Huge)) + (L ? 1 : 0);
+  W.count = std::fabs(std::nearbyint(M2) - First) + (L ? 1 : 0);
   const double Limit = (W.xMajor ? Bitmap.Width() : Bitmap.Height()) - 1;
-  const double KFirst = W.sign > 0 ? -W.first : W.first - Limit;
-  const double KLast = W.sign > 0 ? Limit - W.first : W.first;
-  W.kFirst = std::int64_t(std::clamp(KFirst, 0.0, Huge));
-  W.kLast = std::int64_t(std::clamp(std::min(double(W.count - 1), KLast), -1.0, Huge));
+  // The visible range is taken from clamped coordinates, which stay exact for far-away ends.
+  const double Last = std::nearbyint(M2) - (L ? 0 : W.sign);
+  W.visibleStart = W.sign > 0 ? std::max(First, 0.0) : std::min(First, Limit);
+  const double VisibleEnd = W.sign > 0 ? std::min(Last, Limit) : std::max(Last, 0.0);
+  const double Visits = (VisibleEnd - W.visibleStart) * W.sign + 1;
+  if (W.count <= 0 || Visits <= 0) return W;
+  W.kFirst = std::fabs(W.visibleStart - First);
+  W.visits = std::int64_t(Visits);
   return W;
 }
 
@@ -64,15 +66,15 @@ class StippleWalk {
       : FBitmap(Bitmap), FStart(Bitmap.StippleCounter()), FStep(Bitmap.StippleStep()),
         FLength(double(Bitmap.Stipple().size())) {}
   bool Empty() const { return FLength == 0; }
-  TColor32 colorAt(std::int64_t K) {
+  TColor32 colorAt(double K) {
     FBitmap.SetStippleCounter(wrapped(K));
     return FBitmap.GetStippleColor();
   }
-  void finish(std::int64_t Count) { FBitmap.SetStippleCounter(wrapped(Count)); }
+  void finish(double Count) { FBitmap.SetStippleCounter(wrapped(Count)); }
 
  private:
-  float wrapped(std::int64_t K) const {
-    double C = std::fmod(FStart + double(K) * FStep, FLength);
+  float wrapped(double K) const {
+    double C = std::fmod(FStart + K * FStep, FLength);
     if (C < 0) C += FLength;
     return float(C);
   }
@@ -85,23 +87,23 @@ class StippleWalk {
 void solidLine(TBitmap32& Bitmap, double X1, double Y1, double X2, double Y2, TColor32 Value, bool L,
                bool Merge) {
   const LineWalk W = planWalk(Bitmap, X1, Y1, X2, Y2, L);
-  for (std::int64_t K = W.kFirst; K <= W.kLast; ++K) {
-    const double M = W.major(K);
+  for (std::int64_t J = 0; J < W.visits; ++J) {
+    const double M = W.major(J);
     W.plot(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), M, std::nearbyint(W.minorAt(M)), Value, Merge);
   }
 }
 
 // Antialiased step: the colour goes to the two pixels next to the exact minor coordinate, each
-// weighted by its closeness. ColorOf(k) gives the colour of step k.
+// weighted by its closeness. ColorOf(k) gives the colour of step k. Returns the number of steps.
 template <class ColorOf>
-std::int64_t antialiasedLine(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, bool L, ColorOf&& colorOf) {
+double antialiasedLine(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, bool L, ColorOf&& colorOf) {
   const LineWalk W = planWalk(Bitmap, X1, Y1, X2, Y2, L);
-  for (std::int64_t K = W.kFirst; K <= W.kLast; ++K) {
-    const double M = W.major(K);
+  for (std::int64_t J = 0; J < W.visits; ++J) {
+    const double M = W.major(J);
     const double Minor = W.minorAt(M);
     const double Floor = std::floor(Minor);
     const auto Far = std::uint8_t(std::lrint((Minor - Floor) * 255.0));
-    const TColor32 C = colorOf(K);
+    const TColor32 C = colorOf(W.step(J));
     W.plot(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), M, Floor, C, true, std::uint8_t(255 - Far));
     if (Far) W.plot(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), M, Floor + 1, C, true, Far);
   }
@@ -113,9 +115,10 @@ void stippledLine(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2) {
   StippleWalk S(Bitmap);
   if (S.Empty()) return;
   const LineWalk W = planWalk(Bitmap, X1, Y1, X2, Y2, true);
-  for (std::int64_t K = W.kFirst; K <= W.kLast; ++K) {
-    const double M = W.major(K);
-    W.plot(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), M, std::nearbyint(W.minorAt(M)), S.colorAt(K), true);
+  for (std::int64_t J = 0; J < W.visits; ++J) {
+    const double M = W.major(J);
+    W.plot(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), M, std::nearbyint(W.minorAt(M)), S.colorAt(W.step(J)),
+           true);
   }
   S.finish(W.count);
 }
@@ -145,7 +148,7 @@ void LineTS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value, b
 }
 
 void LineFS(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, TColor32 Value, bool L) {
-  antialiasedLine(Bitmap, X1, Y1, X2, Y2, L, [Value](std::int64_t) { return Value; });
+  antialiasedLine(Bitmap, X1, Y1, X2, Y2, L, [Value](double) { return Value; });
 }
 
 void LineAS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
@@ -173,7 +176,7 @@ void FrameRectTS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Val
 void LineFSP(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, bool L) {
   StippleWalk S(Bitmap);
   if (S.Empty()) return;
-  S.finish(antialiasedLine(Bitmap, X1, Y1, X2, Y2, L, [&S](std::int64_t K) { return S.colorAt(K); }));
+  S.finish(antialiasedLine(Bitmap, X1, Y1, X2, Y2, L, [&S](double K) { return S.colorAt(K); }));
 }
 
 void HorzLineTSP(TBitmap32& Bitmap, int X1, int Y, int X2) { stippledLine(Bitmap, X1, Y, X2, Y); }

@@ -312,7 +312,15 @@ class SolidSink {
       std::fill(P, P + Count, FColor);
       return;
     }
-    for (int I = 0; I < Count; ++I) P[I] = MergeReg(FColor, P[I], Alpha);
+    // Runs often cross a uniform background: reuse the last result while the pixel repeats.
+    TColor32 Below = P[0], Merged = MergeReg(FColor, Below, Alpha);
+    for (int I = 0; I < Count; ++I) {
+      if (P[I] != Below) {
+        Below = P[I];
+        Merged = MergeReg(FColor, Below, Alpha);
+      }
+      P[I] = Merged;
+    }
   }
   void endRow() {}
 
@@ -428,7 +436,8 @@ TArrayOfFloatPoint distinctPoints(const TArrayOfFloatPoint& Points, bool Closed)
 // keeps the chords within a tenth of a pixel of the circle.
 void appendArc(TArrayOfFloatPoint& Out, TFloatPoint C, float R, double A0, double Sweep) {
   const double Step = R > 0.1f ? 2 * std::acos(1 - 0.1 / R) : std::numbers::pi / 4;
-  const int N = std::clamp(int(std::ceil(std::fabs(Sweep) / Step)), 1, 1024);
+  // A multiple of 4 keeps full circles symmetric about both axes.
+  const int N = (std::clamp(int(std::ceil(std::fabs(Sweep) / Step)), 1, 1024) + 3) / 4 * 4;
   for (int I = 0; I <= N; ++I) {
     const double A = A0 + Sweep * I / N;
     Out.push_back({C.X + float(R * std::cos(A)), C.Y + float(R * std::sin(A))});
