@@ -86,20 +86,44 @@ inline TColor32 packPremul(float A, float R, float G, float B) {
 
 }  // namespace
 
+namespace {
+
+// Brings a sample position into a range where the access mode reads the same pixels as at the
+// original position and the arithmetic cannot overflow: wrapped positions are reduced modulo the
+// extent, others are clamped to Margin pixels beyond the edges (further out every tap reads the
+// same edge pixel). False for a non-finite position.
+bool normalisePosition(double& V, int Extent, TPixelAccessMode Mode, double Margin) {
+  if (!std::isfinite(V)) return false;
+  V = Mode == pamWrap ? std::fmod(V, double(Extent)) : std::clamp(V, -Margin, Extent - 1 + Margin);
+  return true;
+}
+
+// The attached bitmap when it has pixels and (X, Y) is usable, else nullptr.
+const TBitmap32* sampleSource(const TCustomResampler& R, double& X, double& Y, double Margin) {
+  const TBitmap32* B = R.Bitmap();
+  if (!hasPixels(B)) return nullptr;
+  if (!normalisePosition(X, B->Width(), R.PixelAccessMode(), Margin) ||
+      !normalisePosition(Y, B->Height(), R.PixelAccessMode(), Margin))
+    return nullptr;
+  return B;
+}
+
+TColor32 sampleBilinear(const TCustomResampler& R, double X, double Y) {
+  const TBitmap32* B = sampleSource(R, X, Y, 2);
+  return B ? sampleLinearFixed(*B, toFixed(X), toFixed(Y), R.PixelAccessMode()) : clTransparent32;
+}
+
+}  // namespace
+
 TColor32 TNearestResampler::GetSampleFloat(double X, double Y) const {
-  if (!hasPixels(Bitmap())) return clTransparent32;
-  return pixelAt(*Bitmap(), int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
+  const TBitmap32* B = sampleSource(*this, X, Y, 2);
+  if (!B) return clTransparent32;
+  return pixelAt(*B, int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
 }
 
-TColor32 TLinearResampler::GetSampleFloat(double X, double Y) const {
-  if (!hasPixels(Bitmap())) return clTransparent32;
-  return sampleLinearFixed(*Bitmap(), toFixed(X), toFixed(Y), PixelAccessMode());
-}
+TColor32 TLinearResampler::GetSampleFloat(double X, double Y) const { return sampleBilinear(*this, X, Y); }
 
-TColor32 TDraftResampler::GetSampleFloat(double X, double Y) const {
-  if (!hasPixels(Bitmap())) return clTransparent32;
-  return sampleLinearFixed(*Bitmap(), toFixed(X), toFixed(Y), PixelAccessMode());
-}
+TColor32 TDraftResampler::GetSampleFloat(double X, double Y) const { return sampleBilinear(*this, X, Y); }
 
 TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()) {}
 
@@ -118,23 +142,28 @@ bool TKernelResampler::SetKernelClassName(const QString& ClassName) {
 }
 
 TColor32 TKernelResampler::GetSampleFloat(double X, double Y) const {
-  if (!hasPixels(Bitmap())) return clTransparent32;
   const double R = FKernel->Width();
+  const TBitmap32* B = sampleSource(*this, X, Y, R + 1);
+  if (!B) return clTransparent32;
   const int X0 = int(std::ceil(X - R)), X1 = int(std::floor(X + R));
   const int Y0 = int(std::ceil(Y - R)), Y1 = int(std::floor(Y + R));
+  // Horizontal weights once per sample, reused for every row of taps.
+  thread_local std::vector<float> Wx;
+  Wx.resize(std::size_t(X1 - X0 + 1));
+  for (int I = X0; I <= X1; ++I) Wx[std::size_t(I - X0)] = float(FKernel->Filter(I - X));
   Premul Sum;
   float Weights = 0;
   for (int J = Y0; J <= Y1; ++J) {
-    const double Wy = FKernel->Filter(J - Y);
+    const float Wy = float(FKernel->Filter(J - Y));
     if (Wy == 0) continue;
     for (int I = X0; I <= X1; ++I) {
-      const float W = float(Wy * FKernel->Filter(I - X));
+      const float W = Wy * Wx[std::size_t(I - X0)];
       if (W == 0) continue;
-      Sum.add(pixelAt(*Bitmap(), I, J, PixelAccessMode()), W);
+      Sum.add(pixelAt(*B, I, J, PixelAccessMode()), W);
       Weights += W;
     }
   }
-  if (Weights == 0) return pixelAt(*Bitmap(), int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
+  if (Weights == 0) return pixelAt(*B, int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
   const float K = 1.0f / Weights;
   return packPremul(Sum.a * K, Sum.r * K, Sum.g * K, Sum.b * K);
 }

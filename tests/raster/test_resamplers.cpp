@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "raster/bitmap32.h"
 #include "raster/kernels.h"
@@ -174,6 +176,50 @@ TEST(Resamplers, PixelAccessModesAtTheEdge) {
       EXPECT_NEAR(int((Got >> Shift) & 0xFF), int((C.expected >> Shift) & 0xFF), 1)
           << C.resampler << " mode " << C.mode << " x " << C.x << " got " << std::hex << Got;
   }
+}
+
+// Positions from distortion formulas can be huge or not numbers at all.
+TEST(Resamplers, ExtremePositionsAreSafe) {
+  TBitmap32 Src(2, 1);
+  Src.PixelPtr(0, 0) = 0xFFFF0000;
+  Src.PixelPtr(1, 0) = 0xFF0000FF;
+  for (const QString& Name : resamplerClassNames())
+    for (TPixelAccessMode Mode : {pamUnsafe, pamSafe, pamWrap, pamTransparentEdge}) {
+      ASSERT_TRUE(Src.SetResamplerClassName(Name));
+      Src.Resampler()->SetPixelAccessMode(Mode);
+      const std::string Label = Name.toStdString() + " mode " + std::to_string(Mode);
+      EXPECT_EQ(Src.Resampler()->GetSampleFloat(std::nan(""), 0), clTransparent32) << Label;
+      EXPECT_EQ(Src.Resampler()->GetSampleFloat(0, HUGE_VAL), clTransparent32) << Label;
+      const TColor32 Far = Src.Resampler()->GetSampleFloat(1e300, 0);
+      const TColor32 FarLeft = Src.Resampler()->GetSampleFloat(-1e12, 0);
+      switch (Mode) {
+        case pamUnsafe:
+        case pamSafe:
+          EXPECT_EQ(Far, 0xFF0000FFu) << Label;
+          EXPECT_EQ(FarLeft, 0xFFFF0000u) << Label;
+          break;
+        case pamWrap:
+          EXPECT_EQ(AlphaComponent(Far), 255) << Label;
+          EXPECT_EQ(AlphaComponent(FarLeft), 255) << Label;
+          break;
+        case pamTransparentEdge:
+          EXPECT_EQ(AlphaComponent(Far), 0) << Label;
+          EXPECT_EQ(AlphaComponent(FarLeft), 0) << Label;
+          break;
+      }
+    }
+}
+
+TEST(Resamplers, SourceRectangleBeyondTheSourceIsClipped) {
+  TBitmap32 Src(2, 1);
+  Src.PixelPtr(0, 0) = 0xFFFF0000;
+  Src.PixelPtr(1, 0) = 0xFF00FF00;
+  TBitmap32 Dst(8, 1);
+  Dst.Clear(0xFF0000FF);
+  Dst.Draw(Dst.BoundsRect(), QRect(-2, 0, 4, 1), Src);  // two pixels per source pixel
+  const TColor32 Expected[8] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF,
+                                0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00};
+  for (int X = 0; X < 8; ++X) EXPECT_EQ(Dst.Pixel(X, 0), Expected[X]) << X;
 }
 
 TEST(Resamplers, InterpolatingKernelsReturnPixelsAtTheirCentres) {
