@@ -184,7 +184,6 @@ struct AxisWeights {
   std::vector<int> first;  // offset into index/weight of each destination pixel; size = count + 1
   std::vector<int> index;
   std::vector<float> weight;
-  int taps(int D) const { return first[D + 1] - first[D]; }
 };
 
 // DstStart/DstLen: the whole destination span; ClipStart/ClipEnd: the part to compute.
@@ -207,7 +206,7 @@ AxisWeights buildWeights(const TCustomKernel& Kernel, int DstStart, int DstLen, 
       A.weight.push_back(float(W));
       Sum += W;
     }
-    if (Sum == 0) {  // a kernel narrower than the tap spacing: take the nearest pixel
+    if (!(Sum > 1e-6)) {  // no usable taps (a kernel narrower than their spacing): take the nearest pixel
       A.index.resize(Begin);
       A.weight.resize(Begin);
       A.index.push_back(nearestIndex(D - DstStart, DstLen, SrcStart, SrcLen));

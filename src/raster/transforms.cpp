@@ -126,9 +126,14 @@ SourceRegion regionFor(const QRectF& R, TPixelAccessMode Mode) {
   return {R.left() - Grow, R.top() - Grow, R.right() + Grow, R.bottom() + Grow, Mode == pamWrap};
 }
 
+// Whole pixels touched by R; coordinates are limited so that huge bounds cannot overflow (they are
+// clipped to the destination afterwards), and non-finite bounds cover nothing.
 QRect pixelBounds(const QRectF& R) {
-  const int L = int(std::floor(R.left())), T = int(std::floor(R.top()));
-  const int Ri = int(std::ceil(R.right())), B = int(std::ceil(R.bottom()));
+  if (!std::isfinite(R.left()) || !std::isfinite(R.top()) || !std::isfinite(R.right()) || !std::isfinite(R.bottom()))
+    return {};
+  const auto limit = [](double V) { return std::clamp(V, -1e9, 1e9); };
+  const int L = int(std::floor(limit(R.left()))), T = int(std::floor(limit(R.top())));
+  const int Ri = int(std::ceil(limit(R.right()))), B = int(std::ceil(limit(R.bottom())));
   return QRect(QPoint(L, T), QPoint(Ri - 1, B - 1));
 }
 

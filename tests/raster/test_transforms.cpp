@@ -158,6 +158,37 @@ TEST(Transforms, ClippedDestinationIsWrittenOnlyWhereCovered) {
   }
 }
 
+// Bounds reported by a transformation are only clipped to the destination, however wild they are.
+TEST(Transforms, ExtremeBoundsAreClippedToTheDestination) {
+  class Identity : public TTransformation {
+   public:
+    explicit Identity(QRectF Bounds) : FBounds(Bounds) {}
+    QPointF ReverseTransform(double X, double Y) const override { return {X, Y}; }
+    QRectF GetTransformedBounds(const QRectF&) const override { return FBounds; }
+
+   private:
+    QRectF FBounds;
+  };
+  TBitmap32 Src(3, 3);
+  Src.Clear(clBlack32);
+  const struct {
+    QRectF bounds;
+    bool drawn;
+  } Cases[] = {{QRectF(QPointF(-1e300, -1e300), QPointF(1e300, 1e300)), true},
+               {QRectF(QPointF(-3e9, -3e9), QPointF(3e9, 3e9)), true},
+               {QRectF(QPointF(0, 0), QPointF(HUGE_VAL, 2)), false},
+               {QRectF(QPointF(std::nan(""), 0), QPointF(4, 4)), false}};
+  for (const auto& C : Cases) {
+    Identity T(C.bounds);
+    TBitmap32 Dst(5, 5);
+    Dst.Clear(Sentinel);
+    Transform(Dst, Src, T);
+    for (int Y = 0; Y < 5; ++Y)
+      for (int X = 0; X < 5; ++X)
+        EXPECT_EQ(Dst.Pixel(X, Y), C.drawn && X < 3 && Y < 3 ? clBlack32 : Sentinel) << C.bounds.left() << " " << X << "," << Y;
+  }
+}
+
 TEST(Transforms, AccessModeDecidesWhatLiesBeyondTheSource) {
   TBitmap32 Src(4, 1);
   for (int X = 0; X < 4; ++X) Src.PixelPtr(X, 0) = Color32(std::uint8_t(10 * (X + 1)), 0, 0);
