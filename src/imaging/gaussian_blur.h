@@ -1,0 +1,50 @@
+// TGausianBlur: a separable blur whose tap at distance t from the centre weighs (r - |t|)^2 (a rounded
+// peak that reaches 0 at distance r). Each pass divides the weighted sum of the taps that fall inside
+// the rectangle by the sum of their weights, so nothing dark or transparent comes in from outside.
+//
+// The weights are a piecewise quadratic, so their third difference has a dozen non-zero entries: a
+// pass takes triple running sums of a line and combines a dozen of them per pixel. The cost does not
+// depend on the radius, and the result equals the direct weighted sum exactly (64-bit integers).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/bitmap32.h"
+#include "storage/object.h"
+
+class TGausianBlur : public TObject {
+ public:
+  static constexpr int MaxRadius = 248;
+
+  // A radius below 1 gives radius 1.
+  explicit TGausianBlur(int Radius = 0);
+
+  int Radius() const { return FRadius; }
+  int KernelSize() const { return FKernelSize; }
+  // The 2r + 1 tap weights; kernel[r] = r^2 and the two end taps are 0.
+  const std::vector<std::int64_t>& Kernel() const { return FKernel; }
+  // Limited to 1..248.
+  void SetRadius(int Radius);
+
+  // Blurs every channel (alpha included) of the W x H rectangle at (X, Y), clipped to the bitmap;
+  // pixels outside it are neither read nor changed.
+  void Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const;
+
+ private:
+  struct Tap {
+    int offset;           // s: the tap reads the running sum at x - s
+    std::int64_t weight;  // third difference of the weights at s
+  };
+  // The weight sums of the taps inside a line of Length at each position.
+  std::vector<std::int64_t> WeightSums(int Length) const;
+  void BlurLine(const std::uint8_t* In, int Length, const std::vector<std::int64_t>& WeightSum,
+                const std::vector<double>& Reciprocal, std::uint8_t* Out, std::ptrdiff_t OutStride,
+                std::vector<std::uint64_t>& Sums) const;
+
+  int FRadius = 0;
+  int FKernelSize = 0;
+  std::vector<std::int64_t> FKernel;
+  std::vector<std::int64_t> FCumulative;  // FCumulative[i] = sum of FKernel[0 .. i - 1]
+  std::vector<Tap> FTaps;
+};
