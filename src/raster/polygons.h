@@ -27,8 +27,8 @@ using TSpanFiller = std::function<void(int X, int Y, int Count, const std::uint8
 // The colour of a pixel for fills by a colour source (gradients, textures).
 using TColorSource = std::function<TColor32(int X, int Y)>;
 
-// Rasterises inside ClipRect (which must be valid) and hands every covered span to Filler, rows top
-// to bottom, spans left to right.
+// Rasterises inside ClipRect (nothing for an empty one) and hands every covered span to Filler, rows
+// top to bottom, spans left to right.
 void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& Points, TPolyFillMode FillMode, const QRect& ClipRect,
                           const TSpanFiller& Filler);
 void RasterizePolyPolygon(const TArrayOfArrayOfFixedPoint& Points, TPolyFillMode FillMode, const QRect& ClipRect,
@@ -55,7 +55,8 @@ TArrayOfFloatPoint Grow(const TArrayOfFloatPoint& Points, float Delta, TJoinStyl
 
 // The area that a pen of width StrokeWidth covers along the polylines (closed ones return to their
 // first point), as contours to be filled with pfWinding: one per segment, join and cap, all turning
-// the same way, so that their union has no gaps or seams.
+// the same way, so that their union has no gaps or seams. Mitres longer than MiterLimit × half the
+// width are bevelled.
 TArrayOfArrayOfFloatPoint BuildPolyPolylineOutline(const TArrayOfArrayOfFloatPoint& Lines, bool Closed,
                                                    float StrokeWidth, TJoinStyle JoinStyle = jsMiter,
                                                    TEndStyle EndStyle = esButt, float MiterLimit = 4.0f);

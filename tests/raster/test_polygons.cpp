@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 
 #include "raster/polygons.h"
 
@@ -89,7 +90,7 @@ TEST(PolygonFill, FillRulesOnNestedContoursAndStar) {
   // A five-pointed star drawn in one stroke: its centre is wound twice.
   TArrayOfFloatPoint Star;
   for (int I = 0; I < 5; ++I) {
-    const double A = -M_PI / 2 + I * 4 * M_PI / 5;
+    const double A = -std::numbers::pi / 2 + I * 4 * std::numbers::pi / 5;
     Star.push_back({float(10 + 9 * std::cos(A)), float(10 + 9 * std::sin(A))});
   }
   struct Case {
@@ -158,6 +159,9 @@ TEST(PolygonStroke, TranslucentStrokeIsEvenAcrossJoins) {
     EXPECT_EQ(B.Pixel(3, 3), B.Pixel(16, 3)) << Join;
     EXPECT_EQ(B.Pixel(3, 3), B.Pixel(16, 16)) << Join;
     EXPECT_EQ(B.Pixel(3, 3), B.Pixel(3, 16)) << Join;
+    // Only a mitre fills the outer corner pixel completely.
+    if (Join == jsMiter) EXPECT_EQ(B.Pixel(3, 3), C);
+    else EXPECT_LT(alphaAt(B, 3, 3), AlphaComponent(C)) << Join;
     EXPECT_EQ(B.Pixel(10, 10), clTransparent32);
   }
 }
