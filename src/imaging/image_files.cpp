@@ -9,6 +9,7 @@
 
 #include "imaging/gif_writer.h"
 #include "imaging/tga_writer.h"
+#include "storage/folders.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool writeWithQt(const QString& Path, const QImage& Image, const QByteArray& For
 }
 
 bool writeEncoded(const QString& Path, const std::optional<QByteArray>& Bytes) {
-  return Bytes && writeBytesAtomically(Path, *Bytes);
+  return Bytes && vyx::writeFileAtomically(Path, *Bytes);
 }
 
 }  // namespace
@@ -148,14 +149,4 @@ bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& 
                        nullptr);
   }
   return false;
-}
-
-bool writeBytesAtomically(const QString& Path, const QByteArray& Bytes) {
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) return false;
-  if (File.write(Bytes) != Bytes.size()) {
-    File.cancelWriting();
-    return false;
-  }
-  return File.commit();
 }

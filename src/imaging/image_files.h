@@ -57,6 +57,3 @@ struct JpegWriteSettings {
 // False for another format, an empty image or any write failure.
 bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& Format,
                     const JpegWriteSettings* Jpeg = nullptr);
-
-// Writes Bytes to Path atomically (QSaveFile).
-bool writeBytesAtomically(const QString& Path, const QByteArray& Bytes);

@@ -61,6 +61,14 @@ void putRleRow(QByteArray& Out, const QRgb* Row, int Width, bool WithAlpha) {
   }
 }
 
+// TGA 2.0 footer: no extension area, no developer directory, then the signature that readers
+// (Qt's among them) require.
+void putFooter(QByteArray& Out) {
+  Out.append(8, char(0));
+  Out.append("TRUEVISION-XFILE.", 17);
+  Out.append(char(0));
+}
+
 }  // namespace
 
 std::optional<QByteArray> encodeTga(const QImage& Image, bool WithAlpha, TgaCompression Compression) {
@@ -76,5 +84,6 @@ std::optional<QByteArray> encodeTga(const QImage& Image, bool WithAlpha, TgaComp
       std::for_each(Row, Row + Pixels.width(), [&](QRgb Pixel) { putPixel(Out, Pixel, WithAlpha); });
     }
   }
+  putFooter(Out);
   return Out;
 }

@@ -20,7 +20,7 @@ WallpaperCommand gsettings(const QString& Schema, const QString& Key, const QStr
 }
 
 QList<WallpaperCommand> gnomeCommands(const QString& Desktop, const QString& Path) {
-  const QString Uri = QUrl::fromLocalFile(Path).toString();
+  const QString Uri = QUrl::fromLocalFile(Path).toString(QUrl::FullyEncoded);
   if (isDesktop(Desktop, {"x-cinnamon", "cinnamon"})) {
     return {gsettings("org.cinnamon.desktop.background", "picture-uri", Uri),
             gsettings("org.cinnamon.desktop.background", "picture-options", "zoom")};

@@ -9,7 +9,6 @@
 struct WallpaperCommand {
   QString Program;
   QStringList Arguments;
-  bool operator==(const WallpaperCommand&) const = default;
 };
 
 // The commands that make the image at the absolute Path the wallpaper of Desktop (the value of
