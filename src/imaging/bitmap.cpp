@@ -1,6 +1,7 @@
 #include "imaging/bitmap.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <thread>
@@ -97,14 +98,29 @@ QImage alphaAsGrey(const QImage& Argb) {
   return Grey;
 }
 
+// Names stored by a project are bare names or paths below the data folder. One that is absolute or
+// climbs out with ".." (a crafted file) keeps only its file name, so loading a project never points a
+// bitmap, and with it the archive of the next save, at a file elsewhere.
+QString confinedName(const QString& Stored) {
+  const QStringList Parts = QString(Stored).replace('\\', '/').split('/');
+  if (!QDir::isAbsolutePath(Stored) && !Parts.contains(QStringLiteral(".."))) return Stored;
+  return Parts.last();
+}
+
 }  // namespace
+
+QString timeStampNameAfter(const QString& Last, const QString& Now) {
+  if (Now > Last) return Now;  // equal lengths: text order is time order
+  if (Now == Last) return {};
+  return QString::number(Last.toLongLong() + 1).rightJustified(Last.size(), '0');
+}
 
 QString generateTimeStampName() {
   QString& Last = lastTimeStampName();
-  QString Name = formatTimeStamp();
-  while (Name == Last) {
+  QString Name = timeStampNameAfter(Last, formatTimeStamp());
+  while (Name.isEmpty()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Name = formatTimeStamp();
+    Name = timeStampNameAfter(Last, formatTimeStamp());
   }
   Last = Name;
   return Name;
@@ -363,7 +379,7 @@ void TGR32_Bitmap::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Pr
       LoadSonTagsUnknown(Tag, Props);
       continue;
     }
-    QString Value = Tag->value();
+    QString Value = confinedName(Tag->value());
     if (Value.contains(kDataFolderRef, Qt::CaseInsensitive)) {
       Value.replace(kDataFolderRef, Props.DataFolder, Qt::CaseInsensitive);
     } else if (!Value.isEmpty() && !Props.WorkFolder.isEmpty()) {

@@ -50,6 +50,10 @@ struct TKernelClass {
 // A generated file name: the local time as "yyyymmddhhnnsszzz" (17 digits). Two names handed out in
 // one run of the program never repeat: an equal name waits a millisecond and is formatted again.
 QString generateTimeStampName();
+// The name that follows Last when the clock reads Now: Now when it is later; when the clock went back
+// (daylight-saving change, clock adjustment), Last plus one, read as a number, so that names keep
+// increasing and never meet an earlier one. Empty when Now equals Last: the caller waits.
+QString timeStampNameAfter(const QString& Last, const QString& Now);
 
 // The files that failed to load during this run, each path once (compared case-insensitively), kept
 // for the whole run; the pending flag tells the main window that the list has news to show.

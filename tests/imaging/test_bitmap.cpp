@@ -166,6 +166,11 @@ TEST(Bitmap, GeneratedNamesAreSeventeenDigitsAndNeverRepeat) {
   Names.removeDuplicates();
   EXPECT_EQ(Names.size(), 5);
 
+  // A clock that went back continues after the last name instead of repeating earlier ones.
+  EXPECT_EQ(timeStampNameAfter("20261212140510999", "20261212140511000"), "20261212140511000");
+  EXPECT_EQ(timeStampNameAfter("20261212140510999", "20261212140510999"), "");
+  EXPECT_EQ(timeStampNameAfter("20261025030000500", "20261025020000100"), "20261025030000501");
+
   TGR32_Bitmap A, B;
   A.SetName("x");
   B.SetName("x");
@@ -467,6 +472,25 @@ TEST_F(BitmapStorage, TagsRoundTripThroughTheWorkAndDataFolders) {
     EXPECT_EQ(Loaded.Name(), Expected);
     EXPECT_EQ(Loaded.Unknown, QStringList{"Extra"});
     EXPECT_TRUE(Loaded.Empty());  // loading tags reads no pixels
+  }
+}
+
+TEST_F(BitmapStorage, StoredNamesCannotLeaveTheWorkAndDataFolders) {
+  const TGR32_LoadProperty Load{"/opt/velmino/Data/", "/tmp/unpacked/", "", ""};
+  struct Case {
+    const char* Stored;
+    const char* Loaded;
+  };
+  for (const Case& C : {Case{"../../home/u/.ssh/id_rsa", "/tmp/unpacked/id_rsa"},
+                        Case{"/etc/passwd", "/tmp/unpacked/passwd"},
+                        Case{"$DataFolder$../../etc/passwd", "/tmp/unpacked/passwd"},
+                        Case{"$DataFolder$Clipart/star.png", "/opt/velmino/Data/Clipart/star.png"},
+                        Case{"$datafolder$Frames/a.frame", "/opt/velmino/Data/Frames/a.frame"}}) {
+    vyx::SonTag Parent("Bitmap");
+    Parent.createTag("Name", C.Stored);
+    TGR32_Bitmap Bitmap;
+    Bitmap.LoadSonTags(&Parent, Load);
+    EXPECT_EQ(Bitmap.Name(), C.Loaded) << C.Stored;
   }
 }
 
