@@ -1,6 +1,7 @@
 #include "raster/resamplers.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -76,7 +77,17 @@ struct Premul {
   }
 };
 
-inline std::uint32_t clampByte(float V) { return std::uint32_t(std::lrint(std::clamp(V, 0.0f, 255.0f))); }
+// Four premultiplied channels (alpha, red, green, blue) processed together.
+using Pixel4 = float __attribute__((vector_size(16)));
+
+// 0..255, rounded to nearest with ties to even: adding 1.5 * 2^23 leaves the rounded integer in the
+// low mantissa bits (the default rounding mode), without a library call.
+inline std::uint32_t clampByte(float V) {
+  const float Shifted = std::clamp(V, 0.0f, 255.0f) + 12582912.0f;
+  std::uint32_t Bits;
+  std::memcpy(&Bits, &Shifted, sizeof Bits);
+  return Bits & 0xFF;
+}
 
 inline TColor32 packPremul(float A, float R, float G, float B) {
   if (A < 0.5f) return 0;
@@ -231,50 +242,45 @@ class SeparableResampler {
       const auto Begin = FVert.index.begin() + FVert.first[D], End = FVert.index.begin() + FVert.first[D + 1];
       MaxSpan = std::max(MaxSpan, *std::max_element(Begin, End) - *std::min_element(Begin, End) + 1);
     }
-    FRing.assign(std::size_t(MaxSpan) * FWidth * 4, 0.0f);
+    FRing.assign(std::size_t(MaxSpan) * FWidth, Pixel4{});
     FRingRow.assign(std::size_t(MaxSpan), -1);
-    FSrcRow.resize(std::size_t(SrcRect.width()) * 4);
-    FAcc.resize(std::size_t(FWidth) * 4);
+    FSrcRow.resize(std::size_t(SrcRect.width()));
+    FAcc.resize(std::size_t(FWidth));
   }
 
   // Destination row D (relative to the clipped span) as colours.
   void row(int D, TColor32* Out) {
-    std::fill(FAcc.begin(), FAcc.end(), 0.0f);
+    std::fill(FAcc.begin(), FAcc.end(), Pixel4{});
     for (int T = FVert.first[D]; T < FVert.first[D + 1]; ++T) {
-      const float* Row = horizontalRow(FVert.index[T]);
+      const Pixel4* Row = horizontalRow(FVert.index[T]);
       const float W = FVert.weight[T];
-      float* Acc = FAcc.data();
-      for (std::size_t I = 0, N = FAcc.size(); I < N; ++I) Acc[I] += W * Row[I];
+      Pixel4* Acc = FAcc.data();
+      for (int X = 0; X < FWidth; ++X) Acc[X] += W * Row[X];
     }
-    for (int X = 0; X < FWidth; ++X) {
-      const float* P = &FAcc[std::size_t(X) * 4];
-      Out[X] = packPremul(P[0], P[1], P[2], P[3]);
-    }
+    for (int X = 0; X < FWidth; ++X) Out[X] = packPremul(FAcc[X][0], FAcc[X][1], FAcc[X][2], FAcc[X][3]);
   }
 
  private:
-  const float* horizontalRow(int SrcY) {
+  const Pixel4* horizontalRow(int SrcY) {
     const std::size_t Slot = std::size_t(SrcY) % FRingRow.size();
-    float* Out = &FRing[Slot * FWidth * 4];
+    Pixel4* Out = &FRing[Slot * FWidth];
     if (FRingRow[Slot] == SrcY) return Out;
     FRingRow[Slot] = SrcY;
     loadSourceRow(SrcY);
-    const int Left = FSrcRect.left();
+    const Pixel4* Src = FSrcRow.data() - FSrcRect.left();
+    const float* Weight = FHorz.weight.data();
+    const int* Index = FHorz.index.data();
     for (int X = 0; X < FWidth; ++X) {
-      float A = 0, R = 0, G = 0, B = 0;
-      for (int T = FHorz.first[X]; T < FHorz.first[X + 1]; ++T) {
-        const float* P = &FSrcRow[std::size_t(FHorz.index[T] - Left) * 4];
-        const float W = FHorz.weight[T];
-        A += W * P[0];
-        R += W * P[1];
-        G += W * P[2];
-        B += W * P[3];
+      // Two partial sums halve the chain of dependent additions.
+      Pixel4 Even{}, Odd{};
+      int T = FHorz.first[X];
+      const int End = FHorz.first[X + 1];
+      for (; T + 1 < End; T += 2) {
+        Even += Weight[T] * Src[Index[T]];
+        Odd += Weight[T + 1] * Src[Index[T + 1]];
       }
-      float* O = Out + std::size_t(X) * 4;
-      O[0] = A;
-      O[1] = R;
-      O[2] = G;
-      O[3] = B;
+      if (T < End) Even += Weight[T] * Src[Index[T]];
+      Out[X] = Even + Odd;
     }
     return Out;
   }
@@ -283,12 +289,9 @@ class SeparableResampler {
     const TColor32* Line = FSrc.ScanLine(SrcY) + FSrcRect.left();
     for (int X = 0, N = FSrcRect.width(); X < N; ++X) {
       const TColor32 C = Line[X];
-      const float A = float(C >> 24), K = A * (1.0f / 255);
-      float* P = &FSrcRow[std::size_t(X) * 4];
-      P[0] = A;
-      P[1] = float((C >> 16) & 0xFF) * K;
-      P[2] = float((C >> 8) & 0xFF) * K;
-      P[3] = float(C & 0xFF) * K;
+      const float A = float(C >> 24);
+      const Pixel4 Colour = {255.0f, float((C >> 16) & 0xFF), float((C >> 8) & 0xFF), float(C & 0xFF)};
+      FSrcRow[std::size_t(X)] = Colour * (A * (1.0f / 255));
     }
   }
 
@@ -296,10 +299,10 @@ class SeparableResampler {
   QRect FSrcRect;
   AxisWeights FHorz, FVert;
   int FWidth;
-  std::vector<float> FRing;
+  std::vector<Pixel4> FRing;
   std::vector<int> FRingRow;
-  std::vector<float> FSrcRow;
-  std::vector<float> FAcc;
+  std::vector<Pixel4> FSrcRow;
+  std::vector<Pixel4> FAcc;
 };
 
 void resampleSeparable(const TCustomKernel& KernelX, const TCustomKernel& KernelY, TBitmap32& Dst,
