@@ -35,8 +35,9 @@ MissingFiles& missingFiles() {
   return Files;
 }
 
-// Name changes are undone through one shared handler: it needs no bitmap of its own (every handler
-// sees every target of a note), so a note never calls into a bitmap that no longer exists.
+// Name changes are undone through one shared handler bound to a process-wide object: every handler
+// sees every target of a note, so it needs no bitmap of its own, and the object it is bound to
+// outlives every note that holds it.
 class BitmapNameHistory : public TObject {
  public:
   void Handle(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {

@@ -137,9 +137,8 @@ bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& 
                     const JpegWriteSettings* Jpeg) {
   if (Image.isNull()) return false;
   const bool Alpha = Image.hasAlphaChannel();
-  if (Format == "tga") {
-    return writeEncoded(Path, encodeTga(Image, Alpha, TgaCompression::None));
-  }
+  // Uncompressed: Qt's TGA reader, which reads our own exports back, knows no run-length packets.
+  if (Format == "tga") return writeEncoded(Path, encodeTga(Image, Alpha, TgaCompression::None));
   if (Format == "gif") return writeEncoded(Path, encodeGif(Image, Alpha));
   if (Format == "jpeg" || Format == "bmp") {
     return writeWithQt(Path, Image.convertToFormat(QImage::Format_RGB32), Format, Format == "jpeg" ? Jpeg : nullptr);
