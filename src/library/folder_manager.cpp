@@ -37,6 +37,11 @@ bool findBelow(const TManagerFolderItem* P, const Match& Matches, QString& Path)
   return false;
 }
 
+void clearDefaults(TManagerFolderItem* Item) {
+  Item->SetDefault(false);
+  for (TManagerFolderItem* Child : Item->List()) clearDefaults(Child);
+}
+
 }  // namespace
 
 TManagerFolderItem::TManagerFolderItem(TManagerFolderItem* Owner) : FOwner(Owner) {
@@ -178,7 +183,9 @@ QString TManagerFolder::GetFolder(const QString& Index) const {
 bool TManagerFolder::chooseDefault(const QString& Kind, int Position) {
   TManagerFolderItem* Item = GetItem(Kind);
   if (!Item || Position < 0 || std::size_t(Position) >= Item->List().size()) return false;
-  for (TManagerFolderItem* Child : Item->List()) Child->SetDefault(false);
+  // Defaults deeper in the siblings' subtrees go too: the first default in depth-first order wins,
+  // so one left below an earlier sibling would hide the choice.
+  for (TManagerFolderItem* Child : Item->List()) clearDefaults(Child);
   Item->Items(Position)->SetDefault(true);
   return true;
 }

@@ -84,8 +84,9 @@ class TManagerFolder : public TObject {
   // depth-first pre-order below the top-level items); WorkFolder when there is none.
   QString GetFolder(const QString& Index) const;
 
-  // Makes the child at Position of the kind's item its only default child; false (nothing changed)
-  // when the kind is missing or Position is out of range.
+  // Makes the child at Position of the kind's item its only default child and clears the defaults
+  // below the other children, so that GetDefaultFolder resolves to it; false (nothing changed) when
+  // the kind is missing or Position is out of range.
   bool chooseDefault(const QString& Kind, int Position);
 
  private:
