@@ -50,9 +50,7 @@ QCursor cursorById(TCursor Id) {
 }
 
 bool loadCursorFile(const QString& Path, QCursor& Cursor) {
-  const QString Extension = imageFileExtension(Path);
-  const QByteArray Format = Extension == ".cur" ? QByteArray("cur") : imageFormatForExtension(Extension);
-  const std::optional<DecodedImage> Image = readImageFile(Path, Format);
+  const std::optional<DecodedImage> Image = readImageFile(Path, imageFormatForExtension(imageFileExtension(Path)));
   if (!Image) return false;
   const QPoint Hot = hotSpot(Path, Image->Image.size());
   Cursor = QCursor(QPixmap::fromImage(Image->Image), Hot.x(), Hot.y());
