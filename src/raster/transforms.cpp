@@ -233,6 +233,57 @@ class AffineWalker {
 
 }  // namespace
 
+namespace {
+
+// Draws SrcRect of Source through T into Area of Dst, sampling with Source's resampler.
+void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation& T, const QRectF& SrcRect,
+                 const QRect& Area, const DrawState& State) {
+  const TCustomResampler& Sampler = *Source.Resampler();
+  const TPixelAccessMode Mode = Sampler.PixelAccessMode();
+  const SourceRegion Region = regionFor(SrcRect, Mode);
+  const QString Name = Sampler.ClassName();
+  const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
+  const bool FixedFits = Source.Width() < 30000 && Source.Height() < 30000;
+  if (Affine && FixedFits && Name == QLatin1String(TNearestResampler::Name))
+    AffineWalker<false>(Dst, Source, Mode, *Affine, Region, State).run(Area);
+  else if (Affine && FixedFits &&
+           (Name == QLatin1String(TLinearResampler::Name) || Name == QLatin1String(TDraftResampler::Name)))
+    AffineWalker<true>(Dst, Source, Mode, *Affine, Region, State).run(Area);
+  else
+    transformGeneric(Dst, Sampler, T, Area, Region, State);
+}
+
+// A source shrunk ahead of an affine draw, and what is left of the transformation.
+struct ShrunkSource {
+  TBitmap32 bitmap;
+  TAffineTransformation rest;
+  QRectF srcRect;
+};
+
+// Point samples alias when an affine draw shrinks its source, so a filtering resampler first
+// stretches the source down to the scale the transformation gives each source axis (through its
+// anti-aliased separable resampling); the rest of the transformation (rotation, flips, skew) then
+// runs at about one source pixel per destination pixel. False when no axis shrinks.
+bool shrinkSource(const TBitmap32& Src, const TAffineTransformation& T, const QRectF& SrcRect, ShrunkSource& Out) {
+  if (Src.Resampler()->ClassName() == QLatin1String(TNearestResampler::Name)) return false;
+  const auto& M = T.Matrix();
+  const double Kx = std::min(std::hypot(M[0][0], M[1][0]), 1.0), Ky = std::min(std::hypot(M[0][1], M[1][1]), 1.0);
+  if (!(Kx < 0.99 || Ky < 0.99)) return false;  // also refuses non-finite factors
+  const int W = std::max(1, int(std::lrint(Src.Width() * Kx))), H = std::max(1, int(std::lrint(Src.Height() * Ky)));
+  const double Ax = double(W) / Src.Width(), Ay = double(H) / Src.Height();
+  Out.bitmap.SetSize(W, H);
+  Out.bitmap.SetResampler(Src.Resampler()->Clone());
+  Src.Resampler()->Resample(Out.bitmap, Out.bitmap.BoundsRect(), Out.bitmap.BoundsRect(), Src, Src.BoundsRect(),
+                            DrawState{});
+  const TAffineTransformation::TMatrix Rest = {
+      {M[0][0] / Ax, M[0][1] / Ay, M[0][2]}, {M[1][0] / Ax, M[1][1] / Ay, M[1][2]}, {0, 0, 1}};
+  Out.rest.SetMatrix(Rest);
+  Out.srcRect = QRectF(SrcRect.left() * Ax, SrcRect.top() * Ay, SrcRect.width() * Ax, SrcRect.height() * Ay);
+  return true;
+}
+
+}  // namespace
+
 void Transform(TBitmap32& Dst, const TBitmap32& Src, TTransformation& T) {
   if (Src.Empty() || Dst.Empty()) return;
   QRectF SrcRect = T.SrcRect();
@@ -241,26 +292,20 @@ void Transform(TBitmap32& Dst, const TBitmap32& Src, TTransformation& T) {
   if (SrcRect.isEmpty()) return;
   const QRect Area = pixelBounds(T.GetTransformedBounds(SrcRect)).intersected(Dst.BoundsRect());
   if (Area.isEmpty()) return;
-
-  // Reading from the bitmap being written would feed results back into the samples.
-  TBitmap32 Copy;
-  const TBitmap32* Source = &Src;
-  if (&Src == &Dst) {
-    Copy.Assign(Src);
-    Source = &Copy;
-  }
-  const TCustomResampler& Sampler = *Source->Resampler();
-  const TPixelAccessMode Mode = Sampler.PixelAccessMode();
-  const SourceRegion Region = regionFor(SrcRect, Mode);
   const DrawState State = DrawState::of(Src);
-  const QString Name = Sampler.ClassName();
-  const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
-  const bool FixedFits = Source->Width() < 30000 && Source->Height() < 30000;
-  if (Affine && FixedFits && Name == QLatin1String(TNearestResampler::Name))
-    AffineWalker<false>(Dst, *Source, Mode, *Affine, Region, State).run(Area);
-  else if (Affine && FixedFits &&
-           (Name == QLatin1String(TLinearResampler::Name) || Name == QLatin1String(TDraftResampler::Name)))
-    AffineWalker<true>(Dst, *Source, Mode, *Affine, Region, State).run(Area);
-  else
-    transformGeneric(Dst, Sampler, T, Area, Region, State);
+
+  if (const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T)) {
+    ShrunkSource Shrunk;
+    if (shrinkSource(Src, *Affine, SrcRect, Shrunk)) {
+      drawThrough(Dst, Shrunk.bitmap, Shrunk.rest, Shrunk.srcRect, Area, State);
+      return;
+    }
+  }
+  if (&Src == &Dst) {  // reading from the bitmap being written would feed results back into the samples
+    TBitmap32 Copy;
+    Copy.Assign(Src);
+    drawThrough(Dst, Copy, T, SrcRect, Area, State);
+    return;
+  }
+  drawThrough(Dst, Src, T, SrcRect, Area, State);
 }

@@ -6,6 +6,8 @@
 // pixel-access mode and combined by Src's draw mode, combine mode and master alpha. With pamWrap every
 // pixel of the bounds is filled (samples beyond an edge come from the opposite edge); with
 // pamTransparentEdge the half pixel around the source rectangle is included so that edges fade.
+// An affine transformation that shrinks the source is drawn without aliasing by every resampler except
+// TNearestResampler: the source is first stretched down with the resampler's filtered stretch.
 #pragma once
 
 #include <QPointF>

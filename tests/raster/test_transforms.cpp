@@ -115,7 +115,7 @@ TEST(Transforms, FastAffinePathsMatchTheGeneralPath) {
       Src.Resampler()->SetPixelAccessMode(Mode);
       TAffineTransformation T;
       T.Rotate(18.5, 11.5, 17);
-      T.Scale(1.3, 0.9);
+      T.Scale(1.3, 1.1);  // no axis shrinks: both paths point-sample the source itself
       T.Translate(3, 5);
       TBitmap32 Fast(60, 45), Slow(60, 45);
       Fast.Clear(0x400000FF);
@@ -133,6 +133,30 @@ TEST(Transforms, FastAffinePathsMatchTheGeneralPath) {
       EXPECT_LE(Mismatches, 10) << Resampler << " mode " << Mode;
       EXPECT_LE(Worst, 1) << Resampler << " mode " << Mode;
     }
+}
+
+// A transformed draw that shrinks a one-pixel checkerboard 4x (and turns it) must come out grey with
+// every filtering resampler, not in stripes or moire.
+TEST(Transforms, ShrinkingRotationDoesNotAlias) {
+  TBitmap32 Src(128, 128);
+  for (int Y = 0; Y < 128; ++Y)
+    for (int X = 0; X < 128; ++X) Src.PixelPtr(X, Y) = (X + Y) % 2 ? clWhite32 : clBlack32;
+  const auto worstInterior = [&](const char* Resampler) {
+    EXPECT_TRUE(Src.SetResamplerClassName(Resampler));
+    if (auto* K = dynamic_cast<TKernelResampler*>(Src.Resampler())) K->SetKernelClassName("TCubicKernel");
+    TAffineTransformation T;
+    T.Scale(0.25, 0.25);
+    T.Rotate(16, 16, 30);
+    TBitmap32 Dst(32, 32);
+    Transform(Dst, Src, T);
+    int Worst = 0;
+    for (int Y = 12; Y < 20; ++Y)
+      for (int X = 12; X < 20; ++X) Worst = std::max(Worst, std::abs(int(GreenComponent(Dst.Pixel(X, Y))) - 128));
+    return Worst;
+  };
+  for (const char* Resampler : {"TLinearResampler", "TDraftResampler", "TKernelResampler"})
+    EXPECT_LE(worstInterior(Resampler), 3) << Resampler;
+  EXPECT_GT(worstInterior("TNearestResampler"), 100);
 }
 
 TEST(Transforms, ClippedDestinationIsWrittenOnlyWhereCovered) {
