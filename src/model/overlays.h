@@ -1,0 +1,44 @@
+// The project's way to the editing overlays (the transform layer, the group transform layer and the
+// shape-point editor). They live in the editing library and draw themselves as layers of the
+// project's view collection; the model reaches them only through this interface. Until the editing
+// library installs its factory, projects get overlays that hold no selection.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class TGR32_CoreProject;
+class TGR32_PageContent;
+
+class TGR32_ProjectOverlays {
+ public:
+  virtual ~TGR32_ProjectOverlays() = default;
+
+  // Attaches a content layer (none detaches) to the transform layer and the shape-point editor.
+  virtual void AttachLayer(TGR32_PageContent* Layer) = 0;
+  // The layer the transform layer is attached to.
+  virtual TGR32_PageContent* AttachedLayer() const = 0;
+  // The group transform layer: whether it holds any layer, and emptying it.
+  virtual bool GroupEmpty() const = 0;
+  virtual void ClearGroup() = 0;
+  // True while the transform layer or the shape-point editor is in the middle of a drag.
+  virtual bool Dragging() const = 0;
+};
+
+// Overlays without a selection: nothing attaches, the group is always empty, nothing drags.
+class TGR32_NullProjectOverlays : public TGR32_ProjectOverlays {
+ public:
+  void AttachLayer(TGR32_PageContent* Layer) override {}
+  TGR32_PageContent* AttachedLayer() const override { return nullptr; }
+  bool GroupEmpty() const override { return true; }
+  void ClearGroup() override {}
+  bool Dragging() const override { return false; }
+};
+
+// Creates the overlays of a project (their layers go into the project's view collection).
+using TProjectOverlaysFactory = std::function<std::unique_ptr<TGR32_ProjectOverlays>(TGR32_CoreProject& Project)>;
+
+// Installs the factory that projects created from now on use; an empty factory restores the null
+// overlays.
+void setProjectOverlaysFactory(TProjectOverlaysFactory Factory);
+std::unique_ptr<TGR32_ProjectOverlays> createProjectOverlays(TGR32_CoreProject& Project);
