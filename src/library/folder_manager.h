@@ -43,15 +43,18 @@ class TManagerFolderItem : public TObject {
 
   // Deletes every child.
   void clearItems();
+
+ private:
   // Moves every child of Source to the end of this item's List.
   void takeItems(TManagerFolderItem& Source);
 
- private:
   TManagerFolderItem* FOwner;
   bool FDefault = false;
   QString FCaption;
   QString FFolder;
   std::vector<TManagerFolderItem*> FList;
+
+  friend class TManagerFolder;
 };
 
 class TManagerFolder : public TObject {

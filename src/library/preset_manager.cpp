@@ -24,7 +24,9 @@ const QString kOrientationSection = QStringLiteral("OrientationPreset");
 
 // Numbers of the preset files use the program's decimal comma only; a point is a malformed number.
 double commaTextToFloat(const QString& Text) {
-  if (Text.contains(u'.')) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Text).toStdString());
+  if (Text.contains(u'.')) {
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Text).toStdString());
+  }
   return textToFloat(Text);
 }
 
@@ -32,7 +34,9 @@ double commaTextToFloat(const QString& Text) {
 template <class E>
 E textToEnum(const QString& Text, E Last) {
   const qint64 Value = textToInt(Text);
-  if (Value < 0 || Value > Last) throw EConvertError(QStringLiteral("'%1' is out of range").arg(Text).toStdString());
+  if (Value < 0 || Value > Last) {
+    throw EConvertError(QStringLiteral("'%1' is out of range").arg(Text).toStdString());
+  }
   return E(Value);
 }
 
@@ -43,6 +47,15 @@ void readValue(const QString& Text, float& Value) { Value = float(commaTextToFlo
 QString valueText(TGR32_PageFormatUnits Value) { return intToText(Value); }
 QString valueText(TGR32_PageFormatOrientation Value) { return intToText(Value); }
 QString valueText(float Value) { return floatToText(Value); }
+
+// The value of the last entry whose caption equals Caption; Current when none does.
+template <class T, class V>
+V valueByCaption(const std::vector<T*>& List, const QString& Caption, V Current) {
+  for (const T* Item : List) {
+    if (Item->Caption() == Caption) Current = Item->Value();
+  }
+  return Current;
+}
 
 template <class T>
 void deleteAll(std::vector<T*>& List) {
@@ -149,19 +162,6 @@ void TManagerPagePreset::SaveSonTags(vyx::SonTag* Parent) const {
   Parent->createTag(kQuality, FQuality);
   Parent->createTag(kOrientation, FOrientation);
 }
-
-namespace {
-
-// The value of the last entry whose caption equals Caption; Current when none does.
-template <class T, class V>
-V valueByCaption(const std::vector<T*>& List, const QString& Caption, V Current) {
-  for (const T* Item : List) {
-    if (Item->Caption() == Caption) Current = Item->Value();
-  }
-  return Current;
-}
-
-}  // namespace
 
 void TManagerPagePreset::ReadPageFormat(TGR32_PageFormat& Format) const {
   // Everything is worked out on a detached copy first (the numbers may be malformed), then handed
