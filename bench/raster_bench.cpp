@@ -31,11 +31,17 @@ void BM_StretchShrinkCubic(benchmark::State& State) {
 }
 BENCHMARK(BM_StretchShrinkCubic)->Unit(benchmark::kMillisecond);
 
-// An A4 page rotated by 17 degrees onto its rotated bounds, bilinear, as a layer is rendered.
-void BM_RotateLinear(benchmark::State& State) {
+// An A4 page rotated by 17 degrees onto its rotated bounds, as a layer is rendered: bilinear
+// (argument 0) or through the release-quality cubic kernel (argument 1).
+void BM_Rotate(benchmark::State& State) {
   TBitmap32 Src(2480, 3508);
   fillNoise(Src);
-  Src.SetResamplerClassName("TLinearResampler");
+  if (State.range(0) == 0) {
+    Src.SetResamplerClassName("TLinearResampler");
+  } else {
+    Src.SetResamplerClassName("TKernelResampler");
+    static_cast<TKernelResampler*>(Src.Resampler())->SetKernelClassName("TCubicKernel");
+  }
   Src.Resampler()->SetPixelAccessMode(pamTransparentEdge);
   TAffineTransformation T;
   T.Rotate(Src.Width() / 2.0, Src.Height() / 2.0, 17);
@@ -48,7 +54,7 @@ void BM_RotateLinear(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * Dst.Width() * Dst.Height());
 }
-BENCHMARK(BM_RotateLinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

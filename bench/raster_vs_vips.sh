@@ -53,7 +53,7 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 def ours(name):  # best CPU seconds over the repetitions
     return min(r["cpu_time"] for r in runs if r["run_name"] == name and r.get("run_type") == "iteration") / 1000.0
 cases = [("shrink 6000x4000 -> 2480x1653, cubic", ours("BM_StretchShrinkCubic"), float(sys.argv[2]) - float(sys.argv[3])),
-         ("rotate 2480x3508 by 17 degrees, bilinear", ours("BM_RotateLinear"), float(sys.argv[4]) - float(sys.argv[5]))]
+         ("rotate 2480x3508 by 17 degrees, bilinear", ours("BM_Rotate/0"), float(sys.argv[4]) - float(sys.argv[5]))]
 print(f"{'case':44} {'ours s':>8} {'vips s':>8} {'ratio':>6}")
 for name, mine, theirs in cases:
     ratio = mine / theirs if theirs > 0 else float("nan")

@@ -65,20 +65,14 @@ namespace {
 
 bool hasPixels(const TBitmap32* Bitmap) { return Bitmap && !Bitmap->Empty(); }
 
-// Premultiplied float colour (channels scaled by alpha / 255) and back.
-struct Premul {
-  float a = 0, r = 0, g = 0, b = 0;
-  void add(TColor32 C, float W) {
-    const float Wa = W * float(C >> 24);
-    a += Wa;
-    r += Wa * float((C >> 16) & 0xFF) * (1.0f / 255);
-    g += Wa * float((C >> 8) & 0xFF) * (1.0f / 255);
-    b += Wa * float(C & 0xFF) * (1.0f / 255);
-  }
-};
-
-// Four premultiplied channels (alpha, red, green, blue) processed together.
+// Four premultiplied channels (alpha, red, green, blue: colours scaled by alpha / 255) processed
+// together, and the conversions.
 using Pixel4 = float __attribute__((vector_size(16)));
+
+inline Pixel4 premultiplied(TColor32 C) {
+  const Pixel4 Colour = {255.0f, float((C >> 16) & 0xFF), float((C >> 8) & 0xFF), float(C & 0xFF)};
+  return Colour * (float(C >> 24) * (1.0f / 255));
+}
 
 // 0..255, rounded to nearest with ties to even: adding 1.5 * 2^23 leaves the rounded integer in the
 // low mantissa bits (the default rounding mode), without a library call.
@@ -136,47 +130,63 @@ TColor32 TLinearResampler::GetSampleFloat(double X, double Y) const { return sam
 
 TColor32 TDraftResampler::GetSampleFloat(double X, double Y) const { return sampleBilinear(*this, X, Y); }
 
-TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()) {}
+KernelSampler::KernelSampler(const TCustomKernel& Kernel)
+    : FRadius(std::max(1, int(std::ceil(Kernel.Width())))), FWeights(std::size_t(256 * 2 * FRadius)) {
+  const int Taps = 2 * FRadius;
+  for (int Phase = 0; Phase < 256; ++Phase) {
+    float* Row = &FWeights[std::size_t(Phase * Taps)];
+    const double F = Phase / 256.0;
+    double Sum = 0;
+    for (int T = 0; T < Taps; ++T) Sum += Row[T] = float(Kernel.Filter(T - FRadius + 1 - F));
+    if (!(std::abs(Sum) > 1e-6)) {  // nothing under the kernel: the nearest pixel
+      std::fill(Row, Row + Taps, 0.0f);
+      Row[FRadius - 1 + (Phase >= 128 ? 1 : 0)] = 1.0f;
+      continue;
+    }
+    for (int T = 0; T < Taps; ++T) Row[T] = float(Row[T] / Sum);
+  }
+}
+
+TColor32 KernelSampler::sample(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) const {
+  X += 0x80;  // phases rounded to the nearest 1/256
+  Y += 0x80;
+  const int Taps = 2 * FRadius;
+  const int X0 = (X >> 16) - FRadius + 1, Y0 = (Y >> 16) - FRadius + 1;
+  const float* Wx = &FWeights[std::size_t(((X >> 8) & 0xFF) * Taps)];
+  const float* Wy = &FWeights[std::size_t(((Y >> 8) & 0xFF) * Taps)];
+  const bool Inside = X0 >= 0 && Y0 >= 0 && X0 + Taps <= Src.Width() && Y0 + Taps <= Src.Height();
+  Pixel4 Sum{};
+  for (int J = 0; J < Taps; ++J) {
+    if (Wy[J] == 0) continue;
+    Pixel4 Row{};
+    const TColor32* Line = Inside ? Src.ScanLine(Y0 + J) + X0 : nullptr;
+    for (int I = 0; I < Taps; ++I) Row += Wx[I] * premultiplied(Line ? Line[I] : pixelAt(Src, X0 + I, Y0 + J, Mode));
+    Sum += Wy[J] * Row;
+  }
+  return packPremul(Sum[0], Sum[1], Sum[2], Sum[3]);
+}
+
+TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()), FSampler(*FKernel) {}
 
 TKernelResampler::TKernelResampler(const TKernelResampler& Other)
-    : TCustomResampler(Other), FKernel(Other.FKernel->Clone()) {}
+    : TCustomResampler(Other), FKernel(Other.FKernel->Clone()), FSampler(Other.FSampler) {}
 
 void TKernelResampler::SetKernel(std::unique_ptr<TCustomKernel> Value) {
-  if (Value) FKernel = std::move(Value);
+  if (!Value) return;
+  FKernel = std::move(Value);
+  FSampler = KernelSampler(*FKernel);
 }
 
 bool TKernelResampler::SetKernelClassName(const QString& ClassName) {
   auto Kernel = createKernel(ClassName);
   if (!Kernel) return false;
-  FKernel = std::move(Kernel);
+  SetKernel(std::move(Kernel));
   return true;
 }
 
 TColor32 TKernelResampler::GetSampleFloat(double X, double Y) const {
-  const double R = FKernel->Width();
-  const TBitmap32* B = sampleSource(*this, X, Y, R + 1);
-  if (!B) return clTransparent32;
-  const int X0 = int(std::ceil(X - R)), X1 = int(std::floor(X + R));
-  const int Y0 = int(std::ceil(Y - R)), Y1 = int(std::floor(Y + R));
-  // Horizontal weights once per sample, reused for every row of taps.
-  thread_local std::vector<float> Wx;
-  Wx.resize(std::size_t(X1 - X0 + 1));
-  for (int I = X0; I <= X1; ++I) Wx[std::size_t(I - X0)] = float(FKernel->Filter(I - X));
-  Premul Sum;
-  float Weights = 0;
-  for (int J = Y0; J <= Y1; ++J) {
-    const float Wy = float(FKernel->Filter(J - Y));
-    if (Wy == 0) continue;
-    for (int I = X0; I <= X1; ++I) {
-      const float W = Wy * Wx[std::size_t(I - X0)];
-      if (W == 0) continue;
-      Sum.add(pixelAt(*B, I, J, PixelAccessMode()), W);
-      Weights += W;
-    }
-  }
-  if (Weights == 0) return pixelAt(*B, int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), PixelAccessMode());
-  const float K = 1.0f / Weights;
-  return packPremul(Sum.a * K, Sum.r * K, Sum.g * K, Sum.b * K);
+  const TBitmap32* B = sampleSource(*this, X, Y, FKernel->Width() + 1);
+  return B ? FSampler.sample(*B, toFixed(X), toFixed(Y), PixelAccessMode()) : clTransparent32;
 }
 
 // ---- stretched draws ----
@@ -288,10 +298,7 @@ class SeparableResampler {
   void loadSourceRow(int SrcY) {
     const TColor32* Line = FSrc.ScanLine(SrcY) + FSrcRect.left();
     for (int X = 0, N = FSrcRect.width(); X < N; ++X) {
-      const TColor32 C = Line[X];
-      const float A = float(C >> 24);
-      const Pixel4 Colour = {255.0f, float((C >> 16) & 0xFF), float((C >> 8) & 0xFF), float(C & 0xFF)};
-      FSrcRow[std::size_t(X)] = Colour * (A * (1.0f / 255));
+      FSrcRow[std::size_t(X)] = premultiplied(Line[X]);
     }
   }
 

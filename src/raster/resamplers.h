@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "raster/bitmap32.h"
 #include "raster/blend.h"
@@ -92,6 +93,19 @@ class TDraftResampler : public TCustomResampler {
                 const QRect& SrcRect, const DrawState& State) const override;
 };
 
+// A kernel's weights tabulated at 256 sub-pixel phases, for point samples at 16.16 fixed-point
+// positions (pixel-centre coordinates): no kernel evaluation per sample.
+class KernelSampler {
+ public:
+  explicit KernelSampler(const TCustomKernel& Kernel);
+  // Kernel-weighted, alpha-weighted mix of the taps around (X, Y), read through the access mode.
+  TColor32 sample(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) const;
+
+ private:
+  int FRadius;                  // taps run from -FRadius + 1 to FRadius around the pixel below
+  std::vector<float> FWeights;  // 256 phases x 2 * FRadius taps, each phase summing to 1
+};
+
 // Convolution with a kernel (TBoxKernel by default), widened by the scale when shrinking so that
 // downscaled images do not alias.
 class TKernelResampler : public TCustomResampler {
@@ -111,9 +125,12 @@ class TKernelResampler : public TCustomResampler {
   TColor32 GetSampleFloat(double X, double Y) const override;
   void Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,
                 const QRect& SrcRect, const DrawState& State) const override;
+  // The tabulated kernel that serves point samples.
+  const KernelSampler& Sampler() const { return FSampler; }
 
  private:
   std::unique_ptr<TCustomKernel> FKernel;
+  KernelSampler FSampler;
 };
 
 // Registry: a new resampler of that class name, nullptr for an unknown name.

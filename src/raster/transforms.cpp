@@ -149,16 +149,16 @@ void transformGeneric(TBitmap32& Dst, const TCustomResampler& Sampler, const TTr
   }
 }
 
-// Affine path for point-sampling resamplers: source positions advance by a constant step along a
+// Affine path for the registered resamplers: source positions advance by a constant step along a
 // row (32.32 fixed point), samples are read in 16.16 fixed point, and each row's run of covered
 // pixels is combined in one go. The destination is walked in vertical strips so that a rotated walk
 // through a large source touches few of its rows at a time (cache and TLB locality).
-template <bool Linear>
+template <class Sample>
 class AffineWalker {
  public:
   AffineWalker(TBitmap32& Dst, const TBitmap32& Src, TPixelAccessMode Mode, const TAffineTransformation& T,
-               const SourceRegion& Region, const DrawState& State)
-      : FDst(Dst), FSrc(Src), FMode(Mode), FRegion(Region), FState(State) {
+               const SourceRegion& Region, const DrawState& State, Sample Sampler)
+      : FDst(Dst), FSrc(Src), FMode(Mode), FRegion(Region), FState(State), FSample(Sampler) {
     T.InverseMatrix(FM);
     FLeft = fixed(Region.left);
     FTop = fixed(Region.top);
@@ -216,7 +216,7 @@ class AffineWalker {
       }
       const auto X16 = std::int32_t(Su), Y16 = std::int32_t(Sv);
       prefetch(U + FDu * PrefetchDistance, V + FDv * PrefetchDistance);
-      FRun[std::size_t(I)] = Linear ? sampleLinearFixed(FSrc, X16, Y16, FMode) : sampleNearestFixed(FSrc, X16, Y16, FMode);
+      FRun[std::size_t(I)] = FSample(FSrc, X16, Y16, FMode);
     }
     if (First >= 0) FState.combineLine(FRun.data() + First, FDst.ScanLine(Y) + X0 + First, Last - First + 1);
   }
@@ -226,6 +226,7 @@ class AffineWalker {
   TPixelAccessMode FMode;
   SourceRegion FRegion;
   DrawState FState;
+  Sample FSample;
   TAffineTransformation::TMatrix FM;
   std::int64_t FLeft, FTop, FRight, FBottom, FDu, FDv;
   std::vector<TColor32> FRun;
@@ -241,16 +242,24 @@ void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation&
   const TCustomResampler& Sampler = *Source.Resampler();
   const TPixelAccessMode Mode = Sampler.PixelAccessMode();
   const SourceRegion Region = regionFor(SrcRect, Mode);
-  const QString Name = Sampler.ClassName();
   const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
-  const bool FixedFits = Source.Width() < 30000 && Source.Height() < 30000;
-  if (Affine && FixedFits && Name == QLatin1String(TNearestResampler::Name))
-    AffineWalker<false>(Dst, Source, Mode, *Affine, Region, State).run(Area);
-  else if (Affine && FixedFits &&
-           (Name == QLatin1String(TLinearResampler::Name) || Name == QLatin1String(TDraftResampler::Name)))
-    AffineWalker<true>(Dst, Source, Mode, *Affine, Region, State).run(Area);
-  else
+  if (!Affine || Source.Width() >= 30000 || Source.Height() >= 30000) {  // beyond 16.16 fixed point
     transformGeneric(Dst, Sampler, T, Area, Region, State);
+    return;
+  }
+  const auto walk = [&](auto Sample) { AffineWalker(Dst, Source, Mode, *Affine, Region, State, Sample).run(Area); };
+  if (const auto* Kernel = dynamic_cast<const TKernelResampler*>(&Sampler)) {
+    const KernelSampler& Table = Kernel->Sampler();
+    walk([&Table](const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode M) {
+      return Table.sample(Src, X, Y, M);
+    });
+  } else if (dynamic_cast<const TNearestResampler*>(&Sampler)) {
+    walk([](const auto&... Args) { return sampleNearestFixed(Args...); });
+  } else if (dynamic_cast<const TLinearResampler*>(&Sampler) || dynamic_cast<const TDraftResampler*>(&Sampler)) {
+    walk([](const auto&... Args) { return sampleLinearFixed(Args...); });
+  } else {
+    transformGeneric(Dst, Sampler, T, Area, Region, State);
+  }
 }
 
 // A source shrunk ahead of an affine draw, and what is left of the transformation.

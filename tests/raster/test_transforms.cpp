@@ -109,9 +109,10 @@ TEST(Transforms, FastAffinePathsMatchTheGeneralPath) {
   fillNoise(Src, 7);
   Src.SetDrawMode(dmBlend);
   Src.SetCombineMode(cmMerge);
-  for (const char* Resampler : {"TNearestResampler", "TLinearResampler"})
+  for (const char* Resampler : {"TNearestResampler", "TLinearResampler", "TKernelResampler"})
     for (TPixelAccessMode Mode : {pamSafe, pamTransparentEdge, pamWrap}) {
       ASSERT_TRUE(Src.SetResamplerClassName(Resampler));
+      if (auto* K = dynamic_cast<TKernelResampler*>(Src.Resampler())) K->SetKernelClassName("TLanczosKernel");
       Src.Resampler()->SetPixelAccessMode(Mode);
       TAffineTransformation T;
       T.Rotate(18.5, 11.5, 17);
