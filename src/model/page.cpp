@@ -25,6 +25,22 @@ const QString kLayers = QStringLiteral("Layers");
 
 QRect centredRect(int BoxW, int BoxH, int W, int H) { return QRect((BoxW - W) / 2, (BoxH - H) / 2, W, H); }
 
+// One update level of the project for a scope, closed even when the scope is left by an exception.
+class ProjectUpdate {
+ public:
+  explicit ProjectUpdate(TGR32_CoreProject* Project) : FProject(Project) {
+    if (FProject) FProject->BeginUpdate();
+  }
+  ~ProjectUpdate() {
+    if (FProject) FProject->EndUpdate(true);
+  }
+  ProjectUpdate(const ProjectUpdate&) = delete;
+  ProjectUpdate& operator=(const ProjectUpdate&) = delete;
+
+ private:
+  TGR32_CoreProject* FProject;
+};
+
 // Switches a bitmap's change notification off for a scope: reloading fill pixels is not a change of
 // the document.
 class SilentBitmap {
@@ -97,7 +113,9 @@ TGR32_CorePage::~TGR32_CorePage() {
 
 std::unique_ptr<TGR32_Bitmap> TGR32_CorePage::CreateFillBitmap() {
   auto Bitmap = std::make_unique<TGR32_Bitmap>(FHistory);
+  // Blended as "source over": a page painted into a fresh (transparent) bitmap must come out opaque.
   Bitmap->SetDrawMode(dmBlend);
+  Bitmap->SetCombineMode(cmMerge);
   Bitmap->SetOnRebuild([this](TObject*) { Rebuild(); });
   return Bitmap;
 }
@@ -404,6 +422,7 @@ void TGR32_CorePage::RebuildTexture() {
     TGR32_Bitmap TileBitmap;
     TileBitmap.ApplyResampler(Texture);
     TileBitmap.SetDrawMode(FBitmap->DrawMode());
+    TileBitmap.SetCombineMode(FBitmap->CombineMode());
     TileBitmap.SetSize(Tile.x(), Tile.y());
     TileBitmap.Draw(TileBitmap.BoundsRect(), Texture.BoundsRect(), Texture);
     const int Columns = std::max(1, FBitmap->Width() / Tile.x());
@@ -429,10 +448,8 @@ void TGR32_CorePage::RebuildPicture() {
 void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
   TGR32_CoreProject* P = Project();
   const bool Progress = P && P->RenderedProgress();
-  if (Progress) {
-    P->RenderedProgress()(P);
-    P->BeginUpdate();
-  }
+  if (Progress) P->RenderedProgress()(P);
+  const ProjectUpdate Update(Progress ? P : nullptr);
   if (FRebuildCount > 0) {
     FRebuildCount = 0;
     DoRebuildBackground();
@@ -450,7 +467,6 @@ void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
       if (Layer->Visible()) Layer->PaintLayer(Dest);
     }
   }
-  if (Progress) P->EndUpdate(true);
 }
 
 void TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag) {
