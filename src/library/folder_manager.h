@@ -30,7 +30,8 @@ class TManagerFolderItem : public TObject {
   const std::vector<TManagerFolderItem*>& List() const { return FList; }
   TManagerFolderItem* Items(int Index) const { return FList.at(std::size_t(Index)); }
 
-  // For the root its Folder; below the root "<root folder>/<folder>/".
+  // For the root its Folder; below it the folders from the root's down to this one, each followed by
+  // "/" ("<root folder>/<folder>/" for a top-level item), relative to the work folder.
   QString ParentPath() const;
   // Name when a direct child has exactly that Folder, else empty.
   QString FindFolder(const QString& Name) const;

@@ -26,7 +26,8 @@ QString dump(const TManagerPreset& Manager) {
                  .arg(P->Caption(), P->Width(), P->Height(), P->Units(), P->Quality(), P->Orientation());
   }
   for (const TManagerUnitsPreset* U : Manager.Units()) Lines << "units " + U->Caption() + '=' + intToText(U->Value());
-  for (const TManagerQualityPreset* Q : Manager.Quality()) Lines << "quality " + Q->Caption() + '=' + floatToText(Q->Value());
+  for (const TManagerQualityPreset* Q : Manager.Quality())
+    Lines << "quality " + Q->Caption() + '=' + floatToText(Q->Value());
   for (const TManagerOrientationPreset* O : Manager.Orientation())
     Lines << "orientation " + O->Caption() + '=' + intToText(O->Value());
   return Lines.join('\n');
