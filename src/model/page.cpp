@@ -23,6 +23,14 @@ const QString kFillPicture = QStringLiteral("FillPicture");
 const QString kFillPictureType = QStringLiteral("FillPictureType");
 const QString kLayers = QStringLiteral("Layers");
 
+// Backgrounds are never replaced by the placeholder image: not in the packed files, and so not in the
+// saved names either (the file would be packed but never referred to).
+TGR32_SaveProperty fillSaveProperty(const TGR32_SaveProperty& Props) {
+  TGR32_SaveProperty Result = Props;
+  Result.ReplaceToBlank = false;
+  return Result;
+}
+
 QRect centredRect(int BoxW, int BoxH, int W, int H) { return QRect((BoxW - W) / 2, (BoxH - H) / 2, W, H); }
 
 // One update level of the project for a scope, closed even when the scope is left by an exception.
@@ -527,9 +535,7 @@ void TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaint
 }
 
 void TGR32_CorePage::GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props) {
-  // Backgrounds are never replaced by the placeholder image.
-  TGR32_SaveProperty FillProps = Props;
-  FillProps.ReplaceToBlank = false;
+  const TGR32_SaveProperty FillProps = fillSaveProperty(Props);
   FFillTexture->GetUsesFile(List, FillProps);
   FFillPicture->GetUsesFile(List, FillProps);
   for (int I = 0; I < FLayers->Count(); ++I) {
@@ -544,9 +550,9 @@ void TGR32_CorePage::SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& 
   Parent->createTag(kFillType, intToText(FFillType));
   Parent->createTag(kFillSolidColor, colorToText(FFillSolidColor));
   FFillGradient->SaveSonTags(Parent->createTag(kFillGradient), Props);
-  FFillTexture->SaveSonTags(Parent->createTag(kFillTexture), Props);
+  FFillTexture->SaveSonTags(Parent->createTag(kFillTexture), fillSaveProperty(Props));
   Parent->createTag(kFillTextureScale, intToText(FFillTextureScale));
-  FFillPicture->SaveSonTags(Parent->createTag(kFillPicture), Props);
+  FFillPicture->SaveSonTags(Parent->createTag(kFillPicture), fillSaveProperty(Props));
   Parent->createTag(kFillPictureType, intToText(FFillPictureType));
   vyx::SonTag* Layers = Parent->createTag(kLayers);
   for (int I = 0; I < FLayers->Count(); ++I) {

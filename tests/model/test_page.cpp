@@ -358,15 +358,26 @@ TEST(PageLayers, PageSizeChangesKeepLayersInTheirRelativePlace) {
   EXPECT_EQ(Page.Height(), 1200);
 }
 
-TEST(PageLayers, UsedFilesComeFromFillsAndLiveLayers) {
+TEST(PageLayers, UsedFilesComeFromFillsAndLiveLayersAndBackgroundsAreNeverBlanked) {
   TGR32_CorePage Page(nullptr);
+  Page.FillTexture().SetName(QStringLiteral("/photos/linen.png"));
+  Page.FillTexture().SetFlags(bfReplacedToBlank);
   Page.Layers().Add<TestLayer>()->Note = QStringLiteral("live");
   auto* Gone = Page.Layers().Add<TestLayer>();
   Gone->Note = QStringLiteral("gone");
   Gone->MarkDeleted();
+  TGR32_SaveProperty Template;
+  Template.ReplaceToBlank = true;
+  Template.BlankImageName = QStringLiteral("/data/blank.png");
+  Template.GenerationName = false;
+
   QStringList List;
-  Page.GetUsesFile(List, {});
-  EXPECT_EQ(List, QStringList{QStringLiteral("live")});
+  Page.GetUsesFile(List, Template);
+  EXPECT_EQ(List, (QStringList{QStringLiteral("/photos/linen.png"), QStringLiteral("linen.png"), QStringLiteral("live")}));
+  vyx::SonTag Root;
+  Page.SaveSonTags(&Root, Template);
+  EXPECT_EQ(Root.findTag(QStringLiteral("FillTexture"))->findTag(QStringLiteral("Name"))->value(),
+            QStringLiteral("linen.png"));
 }
 
 TEST(PageSize, DependsOnTheProjectMode) {

@@ -98,6 +98,7 @@ TEST_F(ViewTest, FittingTable) {
 
 TEST_F(ViewTest, MissingPagesGiveEmptySizesAndTheDefaultTransform) {
   Project.SetControlSize({300, 200});
+  auto* Handles = Project.Layers().Add<TestLayer>();
   Project.AdjustPageSize(5);
   EXPECT_EQ(Project.GetPageSize(5), QPoint(0, 0));
   EXPECT_EQ(Project.Scale(), (TFloatPoint{1, 1}));
@@ -107,6 +108,7 @@ TEST_F(ViewTest, MissingPagesGiveEmptySizesAndTheDefaultTransform) {
   EXPECT_EQ(Project.Scale(), (TFloatPoint{1, 1}));
   EXPECT_EQ(Project.Shift(), (TFloatPoint{0, 0}));
   EXPECT_EQ(Project.Buffer().Pixel(150, 100), Project.Color());
+  EXPECT_EQ(Handles->Paints, 1);  // the view's own layers are drawn above
 }
 
 TEST_F(ViewTest, NestedUpdatesRenderOnce) {
