@@ -49,6 +49,35 @@ class ProjectUpdate {
   TGR32_CoreProject* FProject;
 };
 
+// Keeps what layers paint inside Rect: the pixels of Dest outside Rect are saved on construction and
+// put back on destruction. Nothing is saved when Rect covers Dest.
+class ClipGuard {
+ public:
+  ClipGuard(TBitmap32& Dest, const QRect& Rect) : FDest(Dest), FRect(Rect.intersected(Dest.BoundsRect())) {
+    if (FRect != Dest.BoundsRect()) FSaved.Assign(Dest);
+  }
+  ~ClipGuard() {
+    if (FSaved.Empty()) return;
+    for (int Y = 0; Y < FDest.Height(); ++Y) {
+      const TColor32* From = FSaved.ScanLine(Y);
+      TColor32* To = FDest.ScanLine(Y);
+      if (Y < FRect.top() || Y > FRect.bottom() || FRect.isEmpty()) {
+        std::copy(From, From + FDest.Width(), To);
+      } else {
+        std::copy(From, From + FRect.left(), To);
+        std::copy(From + FRect.right() + 1, From + FDest.Width(), To + FRect.right() + 1);
+      }
+    }
+  }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  TBitmap32& FDest;
+  QRect FRect;
+  TBitmap32 FSaved;
+};
+
 // Switches a bitmap's change notification off for a scope: reloading fill pixels is not a change of
 // the document.
 class SilentBitmap {
@@ -467,7 +496,8 @@ void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
     FBitmap->Delete();
     Rebuild();
   }
-  if (!(FPaintToFlag & pptfNoLayers)) {
+  if (!(FPaintToFlag & pptfNoLayers) && FLayers->Count() > 0) {
+    const ClipGuard Clip(Dest, Rect);
     for (int I = 0; I < FLayers->Count(); ++I) {
       if (P && P->RenderedProgress()) P->RenderedProgress()(P);
       TCustomLayer* Layer = FLayers->Items(I);

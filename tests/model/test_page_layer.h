@@ -29,9 +29,13 @@ class TestLayer : public TGR32_PageContent {
   }
   void SetAlphaHit(bool Value) override { AlphaHit = Value; }
   void SetAlphaHitSize(int Value) override { AlphaHitSize = Value; }
-  void Paint(TBitmap32&) override {
+  void Paint(TBitmap32& Buffer) override {
     if (ThrowOnPaint) throw std::runtime_error("paint failed");
     ++Paints;
+    if (PaintColor) {
+      const TFloatRect R = GetAdjustedLocation();
+      Buffer.FillRect(int(R.Left), int(R.Top), int(R.Right), int(R.Bottom), PaintColor);
+    }
   }
   void MarkDeleted() {
     SetDeletedFlag(true);
@@ -44,4 +48,5 @@ class TestLayer : public TGR32_PageContent {
   bool AlphaHit = true;
   int AlphaHitSize = 10;
   bool ThrowOnPaint = false;
+  TColor32 PaintColor = 0;  // when set, the layer fills its location
 };

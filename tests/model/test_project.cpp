@@ -71,6 +71,25 @@ TEST_F(ViewTest, PageIsFittedAndCentredWithAFrameRing) {
   EXPECT_EQ(Buffer.Pixel(220, 170), kWhite);
 }
 
+TEST_F(ViewTest, LayersFollowTheViewTransformAndAreClippedToThePage) {
+  TestLayer::registerClass();
+  Project.SetDesigned(false);
+  Project.SetControlSize({440, 340});
+  TGR32_CorePage* Page = addPage();
+  Project.SetActivePage(Page);
+  auto* Layer = Page->Layers().Add<TestLayer>();
+  Layer->PaintColor = kRed;
+  Layer->SetLocation({-100, 400, 200, 900});  // page pixels, partly off the page
+  Project.PaintBuffer();
+  const TBitmap32& Buffer = Project.Buffer();
+  EXPECT_EQ(Buffer.Pixel(25, 250), kRed);    // page (10, 460) in the view
+  EXPECT_EQ(Buffer.Pixel(125, 250), kWhite); // page (210, 460) lies right of the layer
+  EXPECT_EQ(Buffer.Pixel(21, 318), kRed);    // last page row
+  EXPECT_EQ(Buffer.Pixel(10, 250), Project.Color());
+  EXPECT_EQ(Buffer.Pixel(50, 330), Project.Color());
+  EXPECT_EQ(Buffer.Pixel(50, 320), Project.FrameColor());
+}
+
 TEST_F(ViewTest, FittingTable) {
   struct Case {
     QSize Control;
