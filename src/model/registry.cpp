@@ -50,12 +50,4 @@ void registerLayerClass(const QString& ClassName, TLayerFactory Factory) {
   layerClasses()[ClassName] = std::move(Factory);
 }
 
-void unregisterLayerClass(const QString& ClassName) { layerClasses().erase(ClassName); }
-
 TLayerFactory findLayerClass(const QString& ClassName) { return findIn(layerClasses(), ClassName); }
-
-QStringList layerClassNames() {
-  QStringList Names;
-  for (const auto& Entry : layerClasses()) Names.append(Entry.first);
-  return Names;
-}

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 #include "model/layer_collection.h"
@@ -31,9 +30,7 @@ TPageFactory findPageClass(const QString& ClassName);
 
 // Layer classes by class name; each layer kind registers itself when the program starts.
 void registerLayerClass(const QString& ClassName, TLayerFactory Factory);
-void unregisterLayerClass(const QString& ClassName);
 TLayerFactory findLayerClass(const QString& ClassName);
-QStringList layerClassNames();
 
 // Registers layer class T (constructed with its layer collection) under its class name.
 template <class T>

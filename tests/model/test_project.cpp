@@ -6,6 +6,7 @@
 #include "model/project.h"
 #include "model/project_host.h"
 #include "model/registry.h"
+#include "storage/son.h"
 #include "test_page_layer.h"
 
 namespace {
@@ -17,8 +18,9 @@ class CountingHost : public TGR32_ProjectHost {
   bool IsShowing() const override { return true; }
   void FlushBuffer() override { ++Flushes; }
   QSize ScreenSize() const override { return {1920, 1080}; }
-  void ProcessPendingEvents() override {}
+  void ProcessPendingEvents() override { ++Pumps; }
   int Invalidations = 0;
+  int Pumps = 0;
   int Flushes = 0;
 };
 
@@ -197,6 +199,15 @@ TEST_F(ViewTest, PendingRefreshIsDeliveredOnceBeforeTheRender) {
   Project.PaintBuffer();
   Project.PaintBuffer();
   EXPECT_EQ(Refreshes, 1);
+}
+
+TEST_F(ViewTest, LoadingPagesLetsPendingEventsRun) {
+  vyx::SonTag Root;
+  Root.createTag(QStringLiteral("TGR32_CorePage"))->createTag(QStringLiteral("Layers"));
+  Root.createTag(QStringLiteral("TGR32_CorePage"));
+  Project.Pages().LoadSonTags(&Root, {});
+  EXPECT_EQ(Project.Pages().Count(), 2);
+  EXPECT_EQ(Host.Pumps, 3);  // at each page and at each layer list
 }
 
 TEST(ProjectSettings, ModeSelectsTheResamplerSet) {
