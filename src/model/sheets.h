@@ -1,0 +1,40 @@
+// Sheets: what one side of the paper shows. A card of two pages (front and back) or four pages
+// (folded) has two sheets, 0 outside and 1 inside; any other number of pages has none.
+//   2 pages: sheet 0 = page 0, sheet 1 = page 1.
+//   4 pages: sheet 0 = page 3 | page 0, sheet 1 = page 1 | page 2 (left | right of the fold).
+// Pages marked deleted do not count.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class TBitmap32;
+class TGR32_CorePage;
+class TGR32_CoreProject;
+
+enum TPrintMode { pmPreview = 0, pmPrint = 1, pmMaket = 2 };
+
+// The pages of a sheet, left to right: one for a flat card, two for a folded one; empty when the
+// project has no such sheet.
+std::vector<TGR32_CorePage*> SheetPages(const TGR32_CoreProject& Project, int Sheet);
+// Number of sheets: 2 for two or four pages, else 0.
+int SheetCount(const TGR32_CoreProject& Project);
+// Sheet size in pixels at Dpi (0 or less: each page format's own resolution).
+QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi);
+// Sheet size in the pages' current pixel sizes (their design sizes while the project designs).
+QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet);
+
+// Draws the sheet at release quality into Target of Bitmap (modes other than pmPreview switch the
+// project to release quality for the duration). Backgrounds fill Target; layers keep to Target less
+// Bleed pixels on the outer sides, never at the fold.
+void DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+               int Sheet);
+// Draws the sheet over the whole bitmap at the current quality, with a black fold line on a folded
+// card; BlankImages draws placeholder images instead of photos (template previews).
+void DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages);
+
+// The file a sheet is written to when the user chose FirstName: sheet 0 to FirstName, sheet k >= 1
+// beside it as <name>_<k - 1><extension> (card.jpg, card_0.jpg).
+QString SheetFileName(const QString& FirstName, int Sheet);
