@@ -38,37 +38,48 @@ std::vector<std::int64_t> TGausianBlur::WeightSums(int Length) const {
 }
 
 // Out[x] = (sum over t of g(t) * In[x + t]) div WeightSum[x], with In = 0 outside the line. With the
-// triple running sums S3 of In, that sum is sum over the taps of d(s) * S3[x - s] (exact modulo 2^64,
-// and the true value is small).
-void TGausianBlur::BlurLine(const std::uint8_t* In, int Length, const std::vector<std::int64_t>& WeightSum,
-                            const std::vector<double>& Reciprocal, std::uint8_t* Out, std::ptrdiff_t OutStride,
-                            std::vector<std::uint64_t>& Sums) const {
-  const int Pad = FRadius + 3;  // Sums[i] holds S3 at position i - Pad
-  const std::size_t Total = std::size_t(Length) + std::size_t(FRadius) + std::size_t(Pad);
-  Sums.resize(Total);
-  std::fill(Sums.begin(), Sums.begin() + Pad, 0);
-  std::uint64_t S1 = 0, S2 = 0, S3 = 0;
-  for (std::size_t I = std::size_t(Pad); I < Total; ++I) {
-    const std::size_t M = I - std::size_t(Pad);
-    S1 += M < std::size_t(Length) ? In[M] : 0;
-    S2 += S1;
-    S3 += S2;
-    Sums[I] = S3;
+// triple running sums S3 of In, that sum is sum over the taps of d(s) * S3[x - s], computed modulo
+// 2^32 (see the header). All lanes are summed side by side, so the inner loops run over contiguous
+// memory with a fixed count.
+template <int Lanes>
+void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length,
+                             const std::vector<std::int64_t>& WeightSum, std::vector<std::uint32_t>& Sums) const {
+  constexpr std::size_t L = Lanes;
+  const int Pad = FRadius + 3;  // row i of Sums holds S3 at position i - Pad
+  const std::size_t Rows = std::size_t(Length) + std::size_t(FRadius) + std::size_t(Pad);
+  Sums.assign(Rows * L, 0);
+  std::uint32_t S1[L] = {}, S2[L] = {};
+  for (std::size_t I = std::size_t(Pad); I < Rows; ++I) {
+    const std::ptrdiff_t M = std::ptrdiff_t(I) - Pad;
+    std::uint32_t* S3 = Sums.data() + I * L;
+    const std::uint32_t* Prev = S3 - L;
+    if (M < Length) {
+      const std::uint8_t* In = Data + M * Stride;
+      for (std::size_t K = 0; K < L; ++K) S1[K] += In[K];
+    }
+    for (std::size_t K = 0; K < L; ++K) {
+      S2[K] += S1[K];
+      S3[K] = Prev[K] + S2[K];
+    }
   }
   for (int X = 0; X < Length; ++X) {
-    std::uint64_t N = 0;
-    const std::uint64_t* Base = Sums.data() + X + Pad;
-    for (const Tap& T : FTaps) N += std::uint64_t(T.weight) * Base[-T.offset];
+    std::uint32_t Acc[L] = {};
+    for (const Tap& T : FTaps) {
+      const std::uint32_t* Row = Sums.data() + std::size_t(X + Pad - T.offset) * L;
+      const auto W = std::uint32_t(T.weight);
+      for (std::size_t K = 0; K < L; ++K) Acc[K] += W * Row[K];
+    }
     // Truncating division through the reciprocal, corrected by one step where it rounds across.
-    const auto Num = std::int64_t(N);
     const std::int64_t D = WeightSum[std::size_t(X)];
-    std::int64_t Q = std::int64_t(double(Num) * Reciprocal[std::size_t(X)]);
-    const std::int64_t Rem = Num - Q * D;
-    if (Rem < 0)
-      --Q;
-    else if (Rem >= D)
-      ++Q;
-    Out[std::ptrdiff_t(X) * OutStride] = std::uint8_t(Q);
+    const double Inverse = 1.0 / double(D);
+    std::uint8_t* Out = Data + std::ptrdiff_t(X) * Stride;
+    for (std::size_t K = 0; K < L; ++K) {
+      const std::int64_t Num = Acc[K];
+      std::int64_t Q = std::int64_t(double(Num) * Inverse);
+      const std::int64_t Rem = Num - Q * D;
+      Q += (Rem >= D) - (Rem < 0);
+      Out[K] = std::uint8_t(Q);
+    }
   }
 }
 
@@ -76,39 +87,34 @@ void TGausianBlur::Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const 
   const QRect Area = QRect(X, Y, W, H).intersected(Bitmap.BoundsRect());
   if (Area.isEmpty()) return;
   const int Width = Area.width(), Height = Area.height();
-  const auto reciprocals = [](const std::vector<std::int64_t>& Sums) {
-    std::vector<double> R(Sums.size());
-    for (std::size_t I = 0; I < Sums.size(); ++I) R[I] = 1.0 / double(Sums[I]);
-    return R;
-  };
   const std::vector<std::int64_t> RowSums = WeightSums(Width), ColumnSums = WeightSums(Height);
-  const std::vector<double> RowInv = reciprocals(RowSums), ColumnInv = reciprocals(ColumnSums);
-  std::vector<std::uint64_t> Sums;
-  constexpr int Shift[4] = {24, 16, 8, 0};  // alpha, red, green, blue
-
-  // Horizontal pass into four planes stored column by column, so that the vertical pass reads
-  // contiguous lines.
-  std::array<std::vector<std::uint8_t>, 4> Planes;
-  for (auto& P : Planes) P.resize(std::size_t(Width) * std::size_t(Height));
-  std::vector<std::uint8_t> Line(std::size_t(std::max(Width, Height)));
-  for (int Row = 0; Row < Height; ++Row) {
-    const TColor32* Src = Bitmap.ScanLine(Area.top() + Row) + Area.left();
-    for (int C = 0; C < 4; ++C) {
-      for (int I = 0; I < Width; ++I) Line[std::size_t(I)] = std::uint8_t(Src[I] >> Shift[C]);
-      BlurLine(Line.data(), Width, RowSums, RowInv, Planes[std::size_t(C)].data() + Row, Height, Sums);
+  auto* Origin = reinterpret_cast<std::uint8_t*>(Bitmap.ScanLine(Area.top()) + Area.left());
+  constexpr int PixelBytes = sizeof(TColor32);
+  const std::ptrdiff_t RowBytes = std::ptrdiff_t(Bitmap.Width()) * PixelBytes;
+  std::vector<std::uint32_t> Sums;
+  // Every byte of a pixel is a channel blurred alike, alpha included. Lines are blurred in blocks of
+  // 16 side by side (64 byte lanes): blocks of rows go through a scratch copy that puts pixel x of
+  // each row next to each other; blocks of columns are side by side already. Leftovers go one by one.
+  constexpr int Block = 16;
+  std::vector<TColor32> Scratch(std::size_t(Width) * Block);
+  auto* ScratchBytes = reinterpret_cast<std::uint8_t*>(Scratch.data());
+  const auto rowPixels = [&](int Row) { return reinterpret_cast<TColor32*>(Origin + Row * RowBytes); };
+  int Row = 0;
+  for (; Row + Block <= Height; Row += Block) {
+    for (int R = 0; R < Block; ++R) {
+      const TColor32* Src = rowPixels(Row + R);
+      for (int I = 0; I < Width; ++I) Scratch[std::size_t(I) * Block + std::size_t(R)] = Src[I];
+    }
+    BlurLanes<Block * PixelBytes>(ScratchBytes, Block * PixelBytes, Width, RowSums, Sums);
+    for (int R = 0; R < Block; ++R) {
+      TColor32* Dst = rowPixels(Row + R);
+      for (int I = 0; I < Width; ++I) Dst[I] = Scratch[std::size_t(I) * Block + std::size_t(R)];
     }
   }
-  // Vertical pass, back into the bitmap.
-  std::array<std::vector<std::uint8_t>, 4> Column;
-  for (auto& P : Column) P.resize(std::size_t(Height));
-  for (int Col = 0; Col < Width; ++Col) {
-    for (int C = 0; C < 4; ++C)
-      BlurLine(Planes[std::size_t(C)].data() + std::size_t(Col) * std::size_t(Height), Height, ColumnSums, ColumnInv,
-               Column[std::size_t(C)].data(), 1, Sums);
-    for (int Row = 0; Row < Height; ++Row) {
-      const std::size_t I = std::size_t(Row);
-      Bitmap.PixelPtr(Area.left() + Col, Area.top() + Row) =
-          (TColor32(Column[0][I]) << 24) | (TColor32(Column[1][I]) << 16) | (TColor32(Column[2][I]) << 8) | Column[3][I];
-    }
-  }
+  for (; Row < Height; ++Row) BlurLanes<PixelBytes>(Origin + Row * RowBytes, PixelBytes, Width, RowSums, Sums);
+  int Col = 0;
+  for (; Col + Block <= Width; Col += Block)
+    BlurLanes<Block * PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+  for (; Col < Width; ++Col)
+    BlurLanes<PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
 }

@@ -2,9 +2,11 @@
 // peak that reaches 0 at distance r). Each pass divides the weighted sum of the taps that fall inside
 // the rectangle by the sum of their weights, so nothing dark or transparent comes in from outside.
 //
-// The weights are a piecewise quadratic, so their third difference has a dozen non-zero entries: a
-// pass takes triple running sums of a line and combines a dozen of them per pixel. The cost does not
-// depend on the radius, and the result equals the direct weighted sum exactly (64-bit integers).
+// The weights are a piecewise quadratic, so their third difference has a handful of non-zero entries:
+// a pass takes triple running sums of a line and combines a handful of them per pixel. The cost does
+// not depend on the radius, and the result equals the direct weighted sum exactly: every weighted sum
+// is below 255 * 10168744 < 2^32 (radius 248), so arithmetic modulo 2^32 gives it exactly even though
+// the running sums themselves wrap.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +40,11 @@ class TGausianBlur : public TObject {
   };
   // The weight sums of the taps inside a line of Length at each position.
   std::vector<std::int64_t> WeightSums(int Length) const;
-  void BlurLine(const std::uint8_t* In, int Length, const std::vector<std::int64_t>& WeightSum,
-                const std::vector<double>& Reciprocal, std::uint8_t* Out, std::ptrdiff_t OutStride,
-                std::vector<std::uint64_t>& Sums) const;
+  // Blurs Lanes interleaved byte lines of Length positions in place; position m of lane l is the byte
+  // Data[m * Stride + l].
+  template <int Lanes>
+  void BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length, const std::vector<std::int64_t>& WeightSum,
+                 std::vector<std::uint32_t>& Sums) const;
 
   int FRadius = 0;
   int FKernelSize = 0;

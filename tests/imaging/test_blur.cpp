@@ -69,9 +69,11 @@ TEST(GausianBlur, EqualsTheDirectDefinitionForManyRadiiAndRectangles) {
       {31, 23, 5, {0, 0, 31, 23}},
       {9, 7, 12, {0, 0, 9, 7}},      // radius beyond both sides: every tap meets an edge
       {40, 30, 7, {5, 4, 20, 15}},   // a rectangle inside the bitmap
+      {45, 37, 6, {0, 0, 45, 37}},   // blocks of 16 lines and leftovers both ways
       {20, 20, 4, {-6, 12, 40, 40}}, // a rectangle clipped by the bitmap
       {1, 1, 3, {0, 0, 1, 1}},
-      {600, 3, 248, {0, 0, 600, 3}}, // the widest sums
+      {600, 3, 248, {0, 0, 600, 3}}, // the widest sums, along rows
+      {3, 600, 248, {0, 0, 3, 600}}, // and along columns
   };
   unsigned Seed = 1;
   for (const Case& C : Cases) {

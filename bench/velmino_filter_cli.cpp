@@ -1,0 +1,51 @@
+// Runs one filter over an image file, for timing whole processes against other tools:
+//   velmino-filter-cli IN OUT blur RADIUS        blur with a radius in pixels (1..248)
+//   velmino-filter-cli IN OUT CLASS [SCALE]      a filter of the class list, e.g. TGR32_TwirlFilter 0.2
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <memory>
+
+#include "imaging/bitmap.h"
+#include "imaging/distortion_filters.h"
+#include "imaging/filter.h"
+#include "imaging/filter_list.h"
+#include "imaging/gaussian_blur.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: velmino-filter-cli IN OUT (blur RADIUS | FILTERCLASS [SCALE])\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication App(argc, argv);
+  if (argc < 4) return usage();
+  const QImage In(QString::fromLocal8Bit(argv[1]));
+  if (In.isNull()) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 1;
+  }
+  TGR32_Bitmap Buffer;
+  Buffer.AssignImage(In);
+  const QString Name = QString::fromLatin1(argv[3]);
+  if (Name == QLatin1String("blur")) {
+    if (argc < 5) return usage();
+    TGausianBlur(QString::fromLatin1(argv[4]).toInt()).Execute(Buffer, 0, 0, Buffer.Width(), Buffer.Height());
+  } else {
+    const FilterClass* Class = findFilterClass(Name);
+    if (!Class) return usage();
+    std::unique_ptr<TGR32_CoreFilter> Filter(Class->Create(nullptr));
+    if (auto* Scaled = dynamic_cast<ScaleFilter*>(Filter.get()); Scaled && argc > 4)
+      Scaled->SetScale(QString::fromLatin1(argv[4]).toFloat());
+    Filter->DoPaint(Buffer);
+  }
+  if (!Buffer.ToImage().save(QString::fromLocal8Bit(argv[2]))) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
