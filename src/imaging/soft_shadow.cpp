@@ -1,6 +1,7 @@
 #include "imaging/soft_shadow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -23,26 +24,39 @@ const QString kColor = QStringLiteral("Color");
 constexpr double kMaxSide = 65536;
 constexpr double kMaxPixels = double(1 << 27);
 
-// The picture's alpha placed at the shadow's position in a plane of the grown size.
-std::vector<float> shadowPlane(const TBitmap32& Bitmap, const ShadowGeometry& G) {
+// Row Y of the shadow before blurring: the picture's alpha at the shadow's position, zero elsewhere.
+void shadowSourceRow(const TBitmap32& Bitmap, const ShadowGeometry& G, int Y, float* Row) {
   const int W = G.Size.width();
-  std::vector<float> Plane(std::size_t(W) * std::size_t(G.Size.height()), 0.0f);
+  std::fill(Row, Row + W, 0.0f);
   const QPoint At = G.ImageOrigin + G.Offset;
-  for (int Y = 0; Y < Bitmap.Height(); ++Y) {
-    const TColor32* Src = Bitmap.ScanLine(Y);
-    float* Dst = Plane.data() + std::size_t(At.y() + Y) * std::size_t(W) + std::size_t(At.x());
-    for (int X = 0; X < Bitmap.Width(); ++X) Dst[X] = float(Src[X] >> 24);
-  }
-  return Plane;
+  if (Y < At.y() || Y >= At.y() + Bitmap.Height()) return;
+  const TColor32* Src = Bitmap.ScanLine(Y - At.y());
+  float* Dst = Row + At.x();
+  for (int X = 0; X < Bitmap.Width(); ++X) Dst[X] = float(Src[X] >> 24);
 }
 
-// Shadow colour at a blurred alpha value.
+// Shadow colour at a blurred alpha value, rounded to nearest with ties to even, then raised by one
+// (at most to 255) so that no pixel of the result is fully transparent. Adding 1.5 × 2^23 leaves the
+// rounded value in the low mantissa bits (exact for 0..255) without a library call.
 TColor32 shadowPixel(TColor32 Rgb, float Alpha) {
-  return Rgb | (TColor32(std::clamp(std::lrint(Alpha), 0L, 255L)) << 24);
+  const float Shifted = std::clamp(Alpha, 0.0f, 255.0f) + 12582912.0f;
+  const std::uint32_t Rounded = std::bit_cast<std::uint32_t>(Shifted) & 0xFFu;
+  return Rgb | ((Rounded < 255 ? Rounded + 1 : 255) << 24);
 }
 
-// No pixel of the result is fully transparent: every alpha goes up by one, at most to 255.
-TColor32 raiseAlpha(TColor32 C) { return C >= 0xFF000000u ? C : C + 0x01000000u; }
+// The picture over its shadow: opaque and empty pixels (the usual ones) need no blending; blended
+// ones are raised by one alpha level like the shadow.
+void pictureOver(const TColor32* Src, TColor32* Dst, int Count) {
+  for (int X = 0; X < Count; ++X) {
+    const TColor32 F = Src[X];
+    if (F >= 0xFF000000u) {
+      Dst[X] = F;
+    } else if (F >= 0x01000000u) {
+      const TColor32 C = MergeReg(F, Dst[X]);
+      Dst[X] = C >= 0xFF000000u ? C : C + 0x01000000u;
+    }
+  }
+}
 
 }  // namespace
 
@@ -58,7 +72,7 @@ ShadowGeometry shadowGeometry(int Width, int Height, float Length, float Angle, 
   G.Radius = std::max(0.0f, S / 10.0f * Smooth);
   if (!(std::fabs(Dx) < kMaxSide && std::fabs(Dy) < kMaxSide && G.Radius < kMaxSide)) return {};
   G.Offset = QPoint(int(std::lrint(Dx)), int(std::lrint(Dy)));
-  G.Margin = blurReach(G.Radius / 2);
+  G.Margin = softBlurReach(G.Radius / 2);
   const double W = double(Width) + 2.0 * G.Margin + std::abs(G.Offset.x());
   const double H = double(Height) + 2.0 * G.Margin + std::abs(G.Offset.y());
   if (W > kMaxSide || H > kMaxSide || W * H > kMaxPixels) return {};
@@ -71,24 +85,17 @@ QPoint DrawShadow(TBitmap32& Bitmap, TColor32 Color, float Length, float Angle, 
   if (Length == 0 || Bitmap.Empty()) return {};
   const ShadowGeometry G = shadowGeometry(Bitmap.Width(), Bitmap.Height(), Length, Angle, Smooth);
   if (G.Size.isEmpty()) return {};
-  std::vector<float> Plane = shadowPlane(Bitmap, G);
-  blurPlane(Plane, G.Size.width(), G.Size.height(), G.Radius / 2);
-
   const int W = G.Size.width(), H = G.Size.height();
   const TColor32 Rgb = Color & 0x00FFFFFFu;
   std::vector<TColor32> Result(std::size_t(W) * std::size_t(H));
   const QRect Picture(G.ImageOrigin, QSize(Bitmap.Width(), Bitmap.Height()));
-  for (int Y = 0; Y < H; ++Y) {
-    const float* Alpha = Plane.data() + std::size_t(Y) * std::size_t(W);
+  const auto Compose = [&](int Y, const float* Alpha) {
     TColor32* Out = Result.data() + std::size_t(Y) * std::size_t(W);
     for (int X = 0; X < W; ++X) Out[X] = shadowPixel(Rgb, Alpha[X]);
-    if (Y >= Picture.top() && Y <= Picture.bottom()) {
-      // The picture goes over its shadow.
-      const TColor32* Src = Bitmap.ScanLine(Y - Picture.top());
-      MergeLine(Src, Out + Picture.left(), Picture.width());
-    }
-    for (int X = 0; X < W; ++X) Out[X] = raiseAlpha(Out[X]);
-  }
+    if (Y >= Picture.top() && Y <= Picture.bottom())
+      pictureOver(Bitmap.ScanLine(Y - Picture.top()), Out + Picture.left(), Picture.width());
+  };
+  softBlurRows(W, H, G.Radius / 2, [&](int Y, float* Row) { shadowSourceRow(Bitmap, G, Y, Row); }, Compose);
   Bitmap.SetSize(W, H);
   std::memcpy(Bitmap.Bits(), Result.data(), Result.size() * sizeof(TColor32));
   Bitmap.Changed();

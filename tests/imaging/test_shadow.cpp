@@ -130,6 +130,34 @@ TEST(DrawShadow, SoftShadowSpreadsSmoothlyAndKeepsItsInk) {
   }
 }
 
+TEST(DrawShadow, WideBlurMatchesTheExactBlur) {
+  // 200 x 200: one unit of Length is 8 pixels and Smooth 20 a blur radius of 16 (deviation 8), wide
+  // enough for the faster half-resolution blur. It must agree with the exact blur of the alpha.
+  TBitmap32 Bitmap;
+  makeSquare(Bitmap, 200, 40);
+  TBitmap32 Original;
+  Original.Assign(Bitmap);
+  const ShadowGeometry G = shadowGeometry(200, 200, 10, 30, 20);
+  const QPoint Origin = DrawShadow(Bitmap, kRed, 10, 30, 20);
+  ASSERT_EQ(Origin, G.ImageOrigin);
+  ASSERT_EQ(QSize(Bitmap.Width(), Bitmap.Height()), G.Size);
+  const int W = G.Size.width(), H = G.Size.height();
+  std::vector<float> Plane(std::size_t(W) * H, 0.0f);
+  const QPoint At = G.ImageOrigin + G.Offset;
+  for (int Y = 0; Y < 200; ++Y)
+    for (int X = 0; X < 200; ++X) Plane[std::size_t(At.y() + Y) * W + At.x() + X] = AlphaComponent(Original.Pixel(X, Y));
+  blurPlane(Plane, W, H, G.Radius / 2);
+  int Worst = 0;
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) {
+      const TColor32 P = Bitmap.Pixel(X, Y);
+      if (P == clWhite32) continue;  // the picture
+      const int Expected = std::min(255, int(std::lrint(Plane[std::size_t(Y) * W + X])) + 1);
+      Worst = std::max(Worst, std::abs(int(AlphaComponent(P)) - Expected));
+    }
+  EXPECT_LE(Worst, 2);
+}
+
 TEST(DrawShadow, PictureStaysOnTopOfItsShadow) {
   TBitmap32 Bitmap(30, 20);
   Bitmap.Clear(0xFF336699u);
