@@ -7,8 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "storage/load_save_property.h"
+
 class TGR32_CoreProject;
 class TGR32_PageContent;
+namespace vyx {
+class SonTag;
+}
 
 class TGR32_ProjectOverlays {
  public:
@@ -23,6 +28,10 @@ class TGR32_ProjectOverlays {
   virtual void ClearGroup() = 0;
   // True while the transform layer or the shape-point editor is in the middle of a drag.
   virtual bool Dragging() const = 0;
+  // The overlays' settings in the environment file: one child of Parent per overlay, named after its
+  // class. Reading takes a tag that names one of the overlays and returns false for any other.
+  virtual void SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {}
+  virtual bool LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) { return false; }
 };
 
 // Overlays without a selection: nothing attaches, the group is always empty, nothing drags.

@@ -21,6 +21,9 @@
 
 class TGR32_CorePage;
 class TGR32_ProjectHost;
+namespace vyx {
+class SonTag;
+}
 
 class TGR32_CoreProject : public TPersistent {
  public:
@@ -122,6 +125,28 @@ class TGR32_CoreProject : public TPersistent {
   bool LayerPictureAutoCrop() const { return FLayerPictureAutoCrop; }
   void SetLayerPictureAutoCrop(bool Value);
 
+  // The class name that roots the project's tag files.
+  virtual QString ClassName() const { return QStringLiteral("TGR32_CoreProject"); }
+
+  // Project files: an archive of "Project.son" and the images the pages use, unpacked into and packed
+  // from the temporary folder. NewPath false (templates) leaves the untitled name as Path.
+  bool Save(const QString& Name, bool NewPath);
+  bool Load(const QString& Name, bool NewPath);
+  // (source path, name in the archive) pairs: "Project.son" first, then every page's files.
+  virtual void GetUsesFile(QStringList& List);
+  bool SaveSon(const QString& Name);
+  bool LoadSon(const QString& Name);
+  void SaveSonTags(vyx::SonTag* Parent);
+  void LoadSonTags(vyx::SonTag* Parent);
+  // The environment file: view, quality and overlay settings kept between runs.
+  bool SaveEnvSon(const QString& Name);
+  bool LoadEnvSon(const QString& Name);
+  void SaveEnvSonTags(vyx::SonTag* Parent);
+  void LoadEnvSonTags(vyx::SonTag* Parent);
+  // Renews the temporary folder "<temp>/<CompanyName>-<uid>/<ProgramName>/" (when both names are
+  // set); raises EGR32_VyxException when it cannot be created.
+  virtual void ClearTemp();
+
   virtual void BeginUpdate();
   virtual void EndUpdate(bool SendMessages);
   // The widget's paint: renders the buffer when it is due (and no long render reports progress).
@@ -138,13 +163,17 @@ class TGR32_CoreProject : public TPersistent {
 
  protected:
   virtual void DoSetActivePage(TGR32_CorePage* Value);
-  // Renews the temporary folder.
-  virtual void ClearTemp() {}
+  virtual void LoadSonTagsUnknown(vyx::SonTag* Tag) {}
+  virtual void SaveSonTagsUnknown(vyx::SonTag* Parent) {}
+  virtual void LoadEnvSonTagsUnknown(vyx::SonTag* Tag) {}
+  virtual void SaveEnvSonTagsUnknown(vyx::SonTag* Parent) {}
   void SetTempFolder(const QString& Value) { FTempFolder = Value; }
 
  private:
   TGR32_CorePage* PageAt(int Index) const;
   void OnHistoryRebuild();
+  bool ReadProjectArchive(const QString& Name);
+  void FinishFileOperation();
   void ViewportScale(float& ScaleX, float& ScaleY) const;
   void ViewportShift(float& ShiftX, float& ShiftY) const;
   template <class T>
@@ -190,4 +219,10 @@ class TGR32_CoreProject : public TPersistent {
   bool FLayerAlphaHit = true;
   int FLayerAlphaHitSize = 10;
   bool FLayerPictureAutoCrop = true;
+};
+
+// The project as the application shows it: its files carry the root name "TGR32_VyxProjectView".
+class TGR32_VyxProjectView : public TGR32_CoreProject {
+ public:
+  QString ClassName() const override { return QStringLiteral("TGR32_VyxProjectView"); }
 };

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "imaging/gradient.h"
+#include "model/page.h"
+#include "model/page_collection.h"
+#include "model/project.h"
+#include "model/registry.h"
+#include "storage/archive.h"
+#include "storage/folders.h"
+#include "storage/son.h"
+#include "storage/text_values.h"
+
+namespace {
+
+class ProjectFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("TMPDIR", Temp.path().toUtf8());
+    Project.SetCompanyName("Tavrin Software");
+    Project.SetProgramName("Velmino");
+    Project.ClearTemp();
+    Project.History().SetEnable(true);
+  }
+  void TearDown() override { qunsetenv("TMPDIR"); }
+
+  QString writeImage(const QString& Path, QColor Color) {
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QImage Image(40, 30, QImage::Format_ARGB32);
+    Image.fill(Color);
+    EXPECT_TRUE(Image.save(Path));
+    return Path;
+  }
+
+  QStringList archiveEntries(const QString& Archive) {
+    QTemporaryDir Out;
+    EXPECT_TRUE(vyx::Archive().decompress(Archive, Out.path()));
+    QStringList Names;
+    vyx::getFiles(Out.path() + "/", Names);
+    return Names;
+  }
+
+  TGR32_CorePage* addPage(TGR32_CoreProject& Into, const QString& Caption) {
+    auto* Page = new TGR32_CorePage(&Into.Pages());
+    Page->SetCaption(Caption);
+    return Page;
+  }
+
+  QTemporaryDir Temp;
+  QTemporaryDir Files;
+  TGR32_VyxProjectView Project;
+};
+
+TEST_F(ProjectFiles, TemporaryFolderIsPrivateAndRenewed) {
+  ASSERT_TRUE(Project.TempFolder().startsWith(Temp.path()));
+  EXPECT_EQ(Project.SaveProperty().WorkFolder, Project.TempFolder());
+  EXPECT_EQ(Project.LoadProperty().WorkFolder, Project.TempFolder());
+  const QString Leftover = Project.TempFolder() + "leftover.txt";
+  ASSERT_TRUE(vyx::writeFileAtomically(Leftover, "x"));
+  Project.ClearTemp();
+  EXPECT_FALSE(QFile::exists(Leftover));
+  EXPECT_TRUE(QFileInfo(Project.TempFolder()).isDir());
+}
+
+TEST_F(ProjectFiles, EveryFillTypeRoundTrips) {
+  const QString DataFolder = Files.path() + "/Data/";
+  Project.SaveProperty().DataFolder = DataFolder;
+  Project.LoadProperty().DataFolder = DataFolder;
+  TGR32_CorePage* Solid = addPage(Project, "Solid");
+  Solid->SetFillSolidColor(0xFF112233);
+  TGR32_CorePage* Gradient = addPage(Project, "Gradient");
+  Gradient->SetFillType(pftGradient);
+  Gradient->FillGradient().SetStyle(gsDiamond);
+  TGR32_CorePage* Texture = addPage(Project, "Texture");
+  Texture->SetFillType(pftTexture);
+  Texture->FillTexture().SetName(writeImage(DataFolder + "Texture/linen.png", Qt::gray));
+  TGR32_CorePage* Picture = addPage(Project, "Picture");
+  Picture->SetFillType(pftPicture);
+  Picture->SetFillPictureType(pfptFit);
+  Picture->FillPicture().SetName(writeImage(Files.path() + "/photos/beach.png", Qt::blue));
+  Project.SetActivePage(Picture);
+
+  const QString Card = Files.path() + "/card.vpf";
+  ASSERT_TRUE(Project.Save(Card, true));
+  EXPECT_EQ(Project.Path(), Card);
+  EXPECT_TRUE(Project.Saved());
+  const QStringList Entries = archiveEntries(Card);
+  ASSERT_EQ(Entries.size(), 2) << Entries.join(",").toStdString();  // the library texture is referenced
+  EXPECT_TRUE(Entries.contains("Project.son"));
+  const QString Packed = Entries[Entries[0] == "Project.son" ? 1 : 0];
+  EXPECT_TRUE(QRegularExpression("^\\d{17}\\.png$").match(Packed).hasMatch()) << Packed.toStdString();
+
+  TGR32_VyxProjectView Loaded;
+  Loaded.SetCompanyName("Tavrin Software");
+  Loaded.SetProgramName("Velmino-second");
+  Loaded.LoadProperty().DataFolder = DataFolder;
+  ASSERT_TRUE(Loaded.Load(Card, true));
+  ASSERT_EQ(Loaded.Pages().Count(), 4);
+  EXPECT_EQ(Loaded.Pages()[0]->FillSolidColor(), 0xFF112233u);
+  EXPECT_EQ(Loaded.Pages()[1]->FillGradient().Style(), gsDiamond);
+  EXPECT_EQ(Loaded.Pages()[2]->FillTexture().Name(), DataFolder + "Texture/linen.png");
+  EXPECT_EQ(Loaded.Pages()[3]->FillPicture().Name(), Loaded.TempFolder() + Packed);
+  EXPECT_EQ(Loaded.Pages()[3]->FillPictureType(), pfptFit);
+  ASSERT_NE(Loaded.ActivePage(), nullptr);
+  EXPECT_EQ(Loaded.ActivePage()->Caption(), "Picture");
+  EXPECT_EQ(Loaded.Path(), Card);
+  EXPECT_FALSE(Loaded.Modifed());
+
+  vyx::SonDocument Son;
+  ASSERT_TRUE(vyx::loadSonFile(Loaded.TempFolder() + "Project.son", "TGR32_VyxProjectView", Son));
+  EXPECT_TRUE(QString::fromUtf8(Son.toBytes()).contains("$DataFolder$Texture/linen.png"));
+}
+
+TEST_F(ProjectFiles, PageWithoutImagesPacksOnlyTheProjectFile) {
+  addPage(Project, "Front");
+  const QString Template = Files.path() + "/card.vtf";
+  ASSERT_TRUE(Project.Save(Template, false));
+  EXPECT_EQ(archiveEntries(Template), QStringList({"Project.son"}));
+  EXPECT_EQ(Project.Path(), untitledProjectName());
+  EXPECT_TRUE(Project.Saved());
+  EXPECT_EQ(Project.SaveCount(), 1);
+}
+
+TEST_F(ProjectFiles, FailedSaveKeepsThePreviousFile) {
+  TGR32_CorePage* Page = addPage(Project, "Front");
+  const QString Card = Files.path() + "/card.vpf";
+  ASSERT_TRUE(Project.Save(Card, true));
+  const QByteArray Before = [&] { QFile F(Card); F.open(QIODevice::ReadOnly); return F.readAll(); }();
+  Page->SetFillType(pftPicture);
+  Page->FillPicture().SetName(Files.path() + "/vanished.png");  // a source that is gone
+  EXPECT_FALSE(Project.Save(Card, true));
+  QFile After(Card);
+  ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+  EXPECT_EQ(After.readAll(), Before);
+}
+
+TEST_F(ProjectFiles, UnreadableFilesLeaveAnEmptyProject) {
+  addPage(Project, "Front");
+  const QString NotArchive = Files.path() + "/notes.vpf";
+  ASSERT_TRUE(vyx::writeFileAtomically(NotArchive, "this is not a zip"));
+  EXPECT_FALSE(Project.Load(NotArchive, true));
+  EXPECT_EQ(Project.Pages().Count(), 0);
+  EXPECT_EQ(Project.Path(), "");
+  EXPECT_TRUE(Project.Saved());
+  EXPECT_FALSE(Project.Modifed());
+}
+
+TEST_F(ProjectFiles, MalformedNumberFailsTheLoadWithoutHalfAProject) {
+  addPage(Project, "Front");
+  addPage(Project, "Back");
+  ASSERT_TRUE(Project.SaveSon(Files.path() + "/Project.son"));
+  vyx::SonDocument Son;
+  ASSERT_TRUE(Son.loadFrom(Files.path() + "/Project.son"));
+  vyx::SonTag* Second = Son.root().findTag("Pages")->children().back().get();
+  Second->findTag("FillType")->setValue("two");
+  ASSERT_TRUE(Son.saveTo(Files.path() + "/Project.son"));
+  vyx::Archive Archive;
+  Archive.createFile(Files.path() + "/Project.son", "Project.son");
+  ASSERT_TRUE(Archive.compress(Files.path() + "/broken.vpf"));
+
+  EXPECT_FALSE(Project.Load(Files.path() + "/broken.vpf", true));
+  EXPECT_EQ(Project.Pages().Count(), 0);
+  EXPECT_EQ(Project.Path(), "");
+}
+
+TEST_F(ProjectFiles, ActivePageIsTheFirstWithItsCaption) {
+  TGR32_CorePage* First = addPage(Project, "Twin");
+  addPage(Project, "Twin");
+  Project.SetActivePage(First);
+  vyx::SonDocument Doc;
+  Project.SaveSonTags(&Doc.root());
+  TGR32_VyxProjectView Loaded;
+  Loaded.LoadSonTags(&Doc.root());
+  ASSERT_EQ(Loaded.Pages().Count(), 2);
+  EXPECT_EQ(Loaded.ActivePage(), Loaded.Pages()[0]);
+
+  Doc.root().findTag("ActivePage")->setValue("Nobody");
+  TGR32_VyxProjectView Unmatched;
+  Unmatched.LoadSonTags(&Doc.root());
+  EXPECT_EQ(Unmatched.Pages().Count(), 2);
+  EXPECT_EQ(Unmatched.ActivePage(), nullptr);
+}
+
+TEST_F(ProjectFiles, EnvironmentRoundTripAndBadFiles) {
+  Project.SetLayerAlphaHitSize(25);
+  Project.SetDesignQuality(75);
+  Project.SetReleaseResamplerKernel("TLanczosKernel");
+  Project.History().SetDepth(42);
+  const QString Env = Files.path() + "/Env.son";
+  ASSERT_TRUE(Project.SaveEnvSon(Env));
+
+  TGR32_VyxProjectView Loaded;
+  ASSERT_TRUE(Loaded.LoadEnvSon(Env));
+  EXPECT_EQ(Loaded.LayerAlphaHitSize(), 25);
+  EXPECT_EQ(Loaded.DesignQuality(), 75);
+  EXPECT_EQ(Loaded.ReleaseResamplerKernel(), "TLanczosKernel");
+  EXPECT_EQ(Loaded.History().Depth(), 42);
+  EXPECT_TRUE(Loaded.History().Enable());
+
+  vyx::SonDocument Doc;
+  ASSERT_TRUE(Doc.loadFrom(Env));
+  Doc.root().findTag("DesignedResampler")->setValue("TNoSuchResampler");
+  Doc.root().findTag("DesignedPixelAccess")->setValue("9");
+  TGR32_VyxProjectView Kept;
+  Kept.LoadEnvSonTags(&Doc.root());
+  EXPECT_EQ(Kept.DesignedResampler(), "TNearestResampler");
+  EXPECT_EQ(Kept.DesignedResamplerPixelAccess(), pamTransparentEdge);
+
+  Doc.root().findTag("LayerAlphaHitSize")->setValue("big");
+  EXPECT_THROW(Kept.LoadEnvSonTags(&Doc.root()), EConvertError);
+
+  Doc.root().setName("TGR32_CoreProject");
+  ASSERT_TRUE(Doc.saveTo(Env));
+  EXPECT_FALSE(TGR32_VyxProjectView().LoadEnvSon(Env));
+}
+
+}  // namespace
