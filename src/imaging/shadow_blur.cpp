@@ -96,9 +96,10 @@ class VerticalPass {
     const int J = FCount++;
     float* __restrict Slot = row(J % Size);
     std::memcpy(Slot, In, std::size_t(FWidth) * sizeof(float));
-    // Rows before 0 are zero: their ring slots have not been written yet.
-    const float* __restrict Before = J - 2 * L - 2 >= 0 ? row((J - 2 * L - 2) % Size) : FZero();
-    const float* __restrict Leaving = J - 2 * L - 1 >= 0 ? row((J - 2 * L - 1) % Size) : FZero();
+    // Rows J - 2L - 2 and J - 2L - 1 share their slots with rows J + 1 and J + 2. Before row 0 they
+    // are zero, and so are those slots: nothing has been written there yet.
+    const float* __restrict Before = row((J + 1) % Size);
+    const float* __restrict Leaving = row((J + 2) % Size);
     float* __restrict Sum = FSum.data();
     float* __restrict Out = FOut.data();
     const float Alpha = FPass.Alpha, Inv = FInv;
@@ -112,15 +113,11 @@ class VerticalPass {
 
  private:
   float* row(int I) { return FRing.data() + std::size_t(I) * FWidth; }
-  const float* FZero() {
-    if (FZeroRow.empty()) FZeroRow.assign(std::size_t(FWidth), 0.0f);
-    return FZeroRow.data();
-  }
 
   int FWidth;
   BoxBlurPass FPass;
   float FInv;
-  std::vector<float> FRing, FSum, FOut, FZeroRow;
+  std::vector<float> FRing, FSum, FOut;
   int FCount = 0;
 };
 

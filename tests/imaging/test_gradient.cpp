@@ -76,8 +76,8 @@ TEST(GradientDraw, EveryStylePutsItsColoursWhereItsMapSays) {
       {gsArrowR, 128, 255, 255},  {gsArrowU, 127, 128, 0},    {gsArrowU, 0, 0, 255},     {gsArrowU, 255, 0, 255},
       {gsArrowD, 127, 0, 0},      {gsArrowD, 0, 128, 255},    {gsArrowD, 255, 128, 255}, {gsDiamond, 127, 127, 1},
       {gsDiamond, 128, 128, 1},   {gsDiamond, 0, 0, 255},     {gsDiamond, 255, 255, 255}, {gsDiamond, 255, 0, 255},
-      {gsButterfly, 0, 127, 1},   {gsButterfly, 0, 0, 128},   {gsButterfly, 127, 0, 255}, {gsButterfly, 255, 255, 128}, {gsButterfly, 128, 255, 255},
-      {gsButterfly, 0, 128, 0},
+      {gsButterfly, 0, 127, 1},   {gsButterfly, 0, 0, 128},   {gsButterfly, 127, 0, 255}, {gsButterfly, 255, 255, 128},
+      {gsButterfly, 128, 255, 255}, {gsButterfly, 0, 128, 0},
   };
   TGR32_Gradient Gradient;
   Gradient.SetColors({kRed, kBlue});

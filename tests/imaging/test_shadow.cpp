@@ -145,7 +145,8 @@ TEST(DrawShadow, WideBlurMatchesTheExactBlur) {
   std::vector<float> Plane(std::size_t(W) * H, 0.0f);
   const QPoint At = G.ImageOrigin + G.Offset;
   for (int Y = 0; Y < 200; ++Y)
-    for (int X = 0; X < 200; ++X) Plane[std::size_t(At.y() + Y) * W + At.x() + X] = AlphaComponent(Original.Pixel(X, Y));
+    for (int X = 0; X < 200; ++X)
+      Plane[std::size_t(At.y() + Y) * W + At.x() + X] = AlphaComponent(Original.Pixel(X, Y));
   blurPlane(Plane, W, H, G.Radius / 2);
   int Worst = 0;
   for (int Y = 0; Y < H; ++Y)
