@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -37,11 +38,10 @@ void shadowSourceRow(const TBitmap32& Bitmap, const ShadowGeometry& G, int Y, fl
 
 // Shadow colour at a blurred alpha value, rounded to nearest with ties to even, then raised by one
 // (at most to 255) so that no pixel of the result is fully transparent. Adding 1.5 × 2^23 leaves the
-// rounded value in the low mantissa bits (exact for 0..255) without a library call.
+// rounded value in the low mantissa bits, without a library call or a branch.
 TColor32 shadowPixel(TColor32 Rgb, float Alpha) {
-  const float Shifted = std::clamp(Alpha, 0.0f, 255.0f) + 12582912.0f;
-  const std::uint32_t Rounded = std::bit_cast<std::uint32_t>(Shifted) & 0xFFu;
-  return Rgb | ((Rounded < 255 ? Rounded + 1 : 255) << 24);
+  const int Rounded = int(std::bit_cast<std::uint32_t>(Alpha + 12582912.0f)) - 0x4B400000;
+  return Rgb | (TColor32(std::clamp(Rounded + 1, 1, 255)) << 24);
 }
 
 // The picture over its shadow: opaque and empty pixels (the usual ones) need no blending; blended
@@ -87,17 +87,19 @@ QPoint DrawShadow(TBitmap32& Bitmap, TColor32 Color, float Length, float Angle, 
   if (G.Size.isEmpty()) return {};
   const int W = G.Size.width(), H = G.Size.height();
   const TColor32 Rgb = Color & 0x00FFFFFFu;
-  std::vector<TColor32> Result(std::size_t(W) * std::size_t(H));
+  // Every pixel is written below: no need to clear the buffer first.
+  const std::size_t Count = std::size_t(W) * std::size_t(H);
+  const std::unique_ptr<TColor32[]> Result(new TColor32[Count]);
   const QRect Picture(G.ImageOrigin, QSize(Bitmap.Width(), Bitmap.Height()));
   const auto Compose = [&](int Y, const float* Alpha) {
-    TColor32* Out = Result.data() + std::size_t(Y) * std::size_t(W);
+    TColor32* Out = Result.get() + std::size_t(Y) * std::size_t(W);
     for (int X = 0; X < W; ++X) Out[X] = shadowPixel(Rgb, Alpha[X]);
     if (Y >= Picture.top() && Y <= Picture.bottom())
       pictureOver(Bitmap.ScanLine(Y - Picture.top()), Out + Picture.left(), Picture.width());
   };
   softBlurRows(W, H, G.Radius / 2, [&](int Y, float* Row) { shadowSourceRow(Bitmap, G, Y, Row); }, Compose);
   Bitmap.SetSize(W, H);
-  std::memcpy(Bitmap.Bits(), Result.data(), Result.size() * sizeof(TColor32));
+  std::memcpy(Bitmap.Bits(), Result.get(), Count * sizeof(TColor32));
   Bitmap.Changed();
   return G.ImageOrigin;
 }
