@@ -34,18 +34,17 @@ constexpr int kNoPageSize = 500;
 
 TFloatPoint toFloatPoint(const QPointF& P) { return {float(P.x()), float(P.y())}; }
 
-QPointF centreOf(const TFloatRect& R) { return {(double(R.Left) + R.Right) / 2, (double(R.Top) + R.Bottom) / 2}; }
+bool sameBytes(const TFloatRect& A, const TFloatRect& B) { return std::memcmp(&A, &B, sizeof(TFloatRect)) == 0; }
 
-// A box of (W, H) centred on Centre; a side is mirrored when MirrorX / MirrorY.
+}  // namespace
+
+QPointF rectCentre(const TFloatRect& R) { return {(double(R.Left) + R.Right) / 2, (double(R.Top) + R.Bottom) / 2}; }
+
 TFloatRect centredBox(const QPointF& Centre, double W, double H, bool MirrorX, bool MirrorY) {
   const double Hw = MirrorX ? -W / 2 : W / 2;
   const double Hh = MirrorY ? -H / 2 : H / 2;
   return {float(Centre.x() - Hw), float(Centre.y() - Hh), float(Centre.x() + Hw), float(Centre.y() + Hh)};
 }
-
-bool sameBytes(const TFloatRect& A, const TFloatRect& B) { return std::memcmp(&A, &B, sizeof(TFloatRect)) == 0; }
-
-}  // namespace
 
 float normalizeLayerAngle(float Value) {
   // fmod instead of repeated subtraction: huge angles would never leave the loop.
@@ -288,7 +287,7 @@ TFloatRect TGR32_CoreLayer::EnforceMinSize(const TFloatRect& Value) const {
   int NewW = 0;
   int NewH = 0;
   FitSize(int(std::lrint(Min.X)), int(std::lrint(Min.Y)), W, H, NewW, NewH, 1);
-  return centredBox(centreOf(Value), NewW, NewH, Value.Left > Value.Right, Value.Top > Value.Bottom);
+  return centredBox(rectCentre(Value), NewW, NewH, Value.Left > Value.Right, Value.Top > Value.Bottom);
 }
 
 void TGR32_CoreLayer::SetLocation(const TFloatRect& Value) {
@@ -327,7 +326,7 @@ void TGR32_CoreLayer::OnResize(TFloatRect& NewSize, const TFloatRect& OldSize, T
   float NewW = 0;
   float NewH = 0;
   FitSizeF(float(std::lrint(Min.X)), float(std::lrint(Min.Y)), W, H, NewW, NewH, 1);
-  NewSize = centredBox(centreOf(NewSize), NewW, NewH, NewSize.Left > NewSize.Right, NewSize.Top > NewSize.Bottom);
+  NewSize = centredBox(rectCentre(NewSize), NewW, NewH, NewSize.Left > NewSize.Right, NewSize.Top > NewSize.Bottom);
 }
 
 // ---- ordering

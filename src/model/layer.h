@@ -5,6 +5,7 @@
 // change for undo and persists itself as tags.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -50,6 +51,11 @@ enum TGR32_CoreLayerDragState {
 // An angle in degrees brought into 0 … 360 (a negative angle counts back from 360, an angle above 360
 // loses whole turns; 360 itself stays).
 float normalizeLayerAngle(float Value);
+
+// The centre of a rectangle, and a box of (W, H) centred on a point; a side is mirrored (its half-size
+// negated) when MirrorX / MirrorY.
+QPointF rectCentre(const TFloatRect& R);
+TFloatRect centredBox(const QPointF& Centre, double W, double H, bool MirrorX, bool MirrorY);
 
 class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterOwner {
  public:
