@@ -32,8 +32,8 @@ using BlurRowSink = std::function<void(int Y, const float* Row)>;
 void blurRows(int Width, int Height, float Sigma, const BlurRowSource& Source, const BlurRowSink& Sink);
 
 // The same blur at a quarter of the cost for wide blurs: from Sigma 4 on, the rows are averaged 2 × 2,
-// blurred at half resolution and interpolated back, which changes the result by well under one
-// alpha level. Narrower blurs run at full resolution.
+// blurred at half resolution and interpolated back, which changes the result by less than two
+// levels (of 255) even for fine stripes. Narrower blurs run at full resolution.
 void softBlurRows(int Width, int Height, float Sigma, const BlurRowSource& Source, const BlurRowSink& Sink);
 // How far softBlurRows spreads a single pixel.
 int softBlurReach(float Sigma);

@@ -247,6 +247,26 @@ TEST(ShadowBlur, ImpulseSpreadsWithTheRequestedDeviationAndKeepsItsMass) {
   }
 }
 
+TEST(ShadowBlur, HalfResolutionBlurFollowsTheExactOne) {
+  // Odd sizes and a shape with sharp corners and a hole, far enough from the edges for the reach.
+  for (float Sigma : {4.0f, 6.5f, 15.0f}) {
+    const int Margin = softBlurReach(Sigma);
+    const int W = 2 * Margin + 41, H = 2 * Margin + 37;
+    std::vector<float> Plane(std::size_t(W) * H, 0.0f);
+    for (int Y = Margin; Y < Margin + 37; ++Y)
+      for (int X = Margin; X < Margin + 41; ++X)
+        if (X - Margin < 12 || Y - Margin < 9 || (X + Y) % 7 == 0) Plane[std::size_t(Y) * W + X] = 255;
+    std::vector<float> Soft(Plane.size(), -1.0f);
+    softBlurRows(
+        W, H, Sigma, [&](int Y, float* Row) { std::copy_n(Plane.begin() + std::ptrdiff_t(Y) * W, W, Row); },
+        [&](int Y, const float* Row) { std::copy_n(Row, W, Soft.begin() + std::ptrdiff_t(Y) * W); });
+    blurPlane(Plane, W, H, Sigma);
+    float Worst = 0;
+    for (std::size_t I = 0; I < Plane.size(); ++I) Worst = std::max(Worst, std::fabs(Soft[I] - Plane[I]));
+    EXPECT_LT(Worst, 2.0f) << Sigma;  // alpha levels; every row came out (no -1 left)
+  }
+}
+
 TEST(ShadowBlur, EdgesNeitherWrapNorRepeat) {
   const int W = 50, H = 8;
   std::vector<float> Plane(std::size_t(W) * H, 0.0f);
