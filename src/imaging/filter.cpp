@@ -93,8 +93,8 @@ void TGR32_CoreFilter::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32
 void TGR32_CoreFilter::Replay(const TGR32_HistoryNote& Note, TGR32_HistoryNoteMode Mode) {
   const bool Undo = Mode == hnmUndo;
   QVariant Value;
-  // An undone creation leaves the filter listed but disabled.
-  if (Note.GetValue(Key("Create"), Value)) FEnable = !Undo;
+  const bool Created = Note.GetValue(Key("Create"), Value);
+  if (Created) FEnable = !Undo;
   if (Note.GetValue(Key("Delete"), Value)) {
     FDeleted = !Undo;
     FEnable = Undo;
@@ -102,6 +102,9 @@ void TGR32_CoreFilter::Replay(const TGR32_HistoryNote& Note, TGR32_HistoryNoteMo
   RestoreParameter(Note, "Caption", FCaption);
   RestoreParameter(Note, "Enable", FEnable);
   RestoreParameters(Note);
+  // An undone creation leaves the filter listed but disabled, even when the same step also changed
+  // its Enable (a copy made by a collection's Assign).
+  if (Created && Undo) FEnable = false;
   DoOnRebuild();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,12 +30,18 @@ void forEachPixel(TBitmap32& Buffer, Op&& Operation) {
   for (std::size_t I = 0; I < N; ++I) P[I] = Operation(P[I]);
 }
 
-// Maps R, G and B through their tables; alpha kept or made opaque.
+// Maps R, G and B through their tables; alpha kept or made opaque. The tables are combined into two
+// of 65536 entries, one for each half of a pixel (alpha and red, green and blue), so that a pixel
+// takes two look-ups.
 void mapChannels(TBitmap32& Buffer, const Table& R, const Table& G, const Table& B, bool Opaque) {
-  const TColor32 AlphaOr = Opaque ? 0xFF000000u : 0u;
-  forEachPixel(Buffer, [&](TColor32 C) {
-    return withChannels(C | AlphaOr, R[std::size_t(red(C))], G[std::size_t(green(C))], B[std::size_t(blue(C))]);
-  });
+  if (Buffer.Empty()) return;
+  std::vector<std::uint16_t> High(65536), Low(65536);
+  for (unsigned Hi = 0; Hi < 256; ++Hi)
+    for (unsigned Lo = 0; Lo < 256; ++Lo) {
+      High[Hi << 8 | Lo] = std::uint16_t((Opaque ? 0xFF00u : Hi << 8) | R[Lo]);
+      Low[Hi << 8 | Lo] = std::uint16_t(unsigned(G[Hi]) << 8 | B[Lo]);
+    }
+  forEachPixel(Buffer, [&](TColor32 C) { return TColor32(High[C >> 16]) << 16 | Low[C & 0xFFFF]; });
 }
 
 void mapChannels(TBitmap32& Buffer, const Table& T, bool Opaque) { mapChannels(Buffer, T, T, T, Opaque); }
@@ -163,6 +171,40 @@ void prefix(std::vector<std::uint64_t>& P, int W, Get&& Value) {
 
 int sharpenChannel(int C, std::int64_t Average, double Factor) {
   return clamp255(int(std::trunc(double(C - Average) * Factor + C)));
+}
+
+// Minimum and maximum of red, green and blue over all pixels. Bytes are compared 16 at a time (four
+// pixels side by side in one vector); the last pixels fall into the same byte slots one by one.
+std::pair<std::array<int, 3>, std::array<int, 3>> channelRanges(const TBitmap32& Buffer) {
+  using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+  constexpr std::size_t Group = sizeof(Bytes16);
+  Bytes16 Lo, Hi;
+  for (std::size_t K = 0; K < Group; ++K) {
+    Lo[K] = 255;
+    Hi[K] = 0;
+  }
+  const auto* Bytes = reinterpret_cast<const std::uint8_t*>(Buffer.Bits());
+  const std::size_t N = std::size_t(Buffer.Width()) * std::size_t(Buffer.Height()) * sizeof(TColor32);
+  std::size_t I = 0;
+  for (; I + Group <= N; I += Group) {
+    Bytes16 V;
+    std::memcpy(&V, Bytes + I, Group);
+    Lo = V < Lo ? V : Lo;
+    Hi = V > Hi ? V : Hi;
+  }
+  for (std::size_t K = 0; I < N; ++I, ++K) {
+    Lo[K] = std::min(Lo[K], Bytes[I]);
+    Hi[K] = std::max(Hi[K], Bytes[I]);
+  }
+  // Byte k of a group is byte k % 4 of a pixel: 0 blue, 1 green, 2 red, 3 alpha (not wanted).
+  std::array<int, 3> Min{255, 255, 255}, Max{0, 0, 0};
+  for (std::size_t K = 0; K < Group; ++K) {
+    if (K % 4 == 3) continue;
+    const std::size_t Channel = 2 - K % 4;  // red first
+    Min[Channel] = std::min<int>(Min[Channel], Lo[K]);
+    Max[Channel] = std::max<int>(Max[Channel], Hi[K]);
+  }
+  return {Min, Max};
 }
 
 }  // namespace
@@ -303,16 +345,7 @@ void negativePixels(TBitmap32& Buffer) {
 
 void autoContrastPixels(TBitmap32& Buffer) {
   if (Buffer.Empty()) return;
-  std::array<int, 3> Lo{255, 255, 255}, Hi{0, 0, 0};
-  const TColor32* P = Buffer.Bits();
-  const std::size_t N = std::size_t(Buffer.Width()) * std::size_t(Buffer.Height());
-  for (std::size_t I = 0; I < N; ++I) {
-    const int V[3] = {red(P[I]), green(P[I]), blue(P[I])};
-    for (std::size_t Ch = 0; Ch < 3; ++Ch) {
-      Lo[Ch] = std::min(Lo[Ch], V[Ch]);
-      Hi[Ch] = std::max(Hi[Ch], V[Ch]);
-    }
-  }
+  const auto [Lo, Hi] = channelRanges(Buffer);
   if (Lo == std::array<int, 3>{0, 0, 0} && Hi == std::array<int, 3>{255, 255, 255}) return;
   // The ramp over lo..hi; a channel with a single value keeps it.
   std::array<Table, 3> T;

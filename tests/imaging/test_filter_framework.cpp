@@ -221,6 +221,14 @@ TEST(FilterFramework, AssignCopiesEveryFilterAsOneStep) {
   EXPECT_FALSE(CopiedMono->Deleted());
   // Clearing dropped the old filter's steps; the copies were created inside one step.
   EXPECT_EQ(Layer.History.Count(), Steps);
+  // Undoing that step undoes the creations: no copy is left active, not even one whose Enable the
+  // step also changed.
+  Layer.History.Undo();
+  EXPECT_FALSE(Target.Filters(0)->Enable());
+  EXPECT_FALSE(Target.Filters(1)->Enable());
+  Layer.History.Redo();
+  EXPECT_TRUE(Target.Filters(0)->Enable());
+  EXPECT_FALSE(Target.Filters(1)->Enable());
 }
 
 TEST(FilterFramework, AssigningParametersIsUndoneWithTheStep) {
