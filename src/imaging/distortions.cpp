@@ -13,7 +13,8 @@ QPointF radialMap(const QRectF& Rect, double X, double Y, ScaleFn&& Scale) {
   if (!(A > 0 && B > 0)) return {X, Y};
   const QPointF C = Rect.center();
   const double Dx = X - C.x(), Dy = Y - C.y();
-  const double Q = std::hypot(Dx / A, Dy / B);
+  const double U = Dx / A, V = Dy / B;
+  const double Q = std::sqrt(U * U + V * V);  // coordinates are far from overflow: no need for hypot
   if (!(Q > 0 && Q < 1)) return {X, Y};
   const double K = Scale(Q);
   return {C.x() + Dx * K, C.y() + Dy * K};
@@ -41,7 +42,7 @@ QPointF TTwirlTransformation::ReverseTransform(double X, double Y) const {
   if (!std::isfinite(FTwirl)) return {X, Y};
   const QPointF C = SrcRect().center();
   const double Dx = X - C.x(), Dy = Y - C.y();
-  const double Angle = FTwirl * std::hypot(Dx, Dy);
+  const double Angle = FTwirl * std::sqrt(Dx * Dx + Dy * Dy);
   const double Cos = std::cos(Angle), Sin = std::sin(Angle);
   return {C.x() + Dx * Cos - Dy * Sin, C.y() + Dx * Sin + Dy * Cos};
 }
