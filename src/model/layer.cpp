@@ -36,6 +36,19 @@ TFloatPoint toFloatPoint(const QPointF& P) { return {float(P.x()), float(P.y())}
 
 bool sameBytes(const TFloatRect& A, const TFloatRect& B) { return std::memcmp(&A, &B, sizeof(TFloatRect)) == 0; }
 
+// Inside the quadrilateral of the two triangles TL–TR–BR and TL–BR–BL. Points on the outline are
+// outside; points on the diagonal the triangles share are inside (else a click on the centre of a
+// square layer would miss it).
+bool insideQuad(const TFloatPoint& TL, const TFloatPoint& TR, const TFloatPoint& BR, const TFloatPoint& BL,
+                const TFloatPoint& P) {
+  if (PointInTriangle(TL, TR, BR, P) || PointInTriangle(TL, BR, BL, P)) return true;
+  if (PointSide(TL, BR, P) != 0 || PointSide(TL, BR, TR) * PointSide(TL, BR, BL) >= 0) return false;
+  const double Dx = double(BR.X) - TL.X;
+  const double Dy = double(BR.Y) - TL.Y;
+  const double Along = (double(P.X) - TL.X) * Dx + (double(P.Y) - TL.Y) * Dy;
+  return Along > 0 && Along < Dx * Dx + Dy * Dy;
+}
+
 }  // namespace
 
 QPointF rectCentre(const TFloatRect& R) { return {(double(R.Left) + R.Right) / 2, (double(R.Top) + R.Bottom) / 2}; }
@@ -562,8 +575,7 @@ bool TGR32_CoreLayer::DoHitTest(int X, int Y) {
   const TFloatPoint& TR = FTRCornerHandle->Point();
   const TFloatPoint& BR = FBRCornerHandle->Point();
   const TFloatPoint& BL = FBLCornerHandle->Point();
-  const bool Inside = PointInTriangle(TL, TR, BR, P) || PointInTriangle(TL, BR, BL, P);
-  if (!Inside) return false;
+  if (!insideQuad(TL, TR, BR, BL, P)) return false;
   return !FAlphaHit || AlphaHitAt(X, Y);
 }
 
