@@ -58,7 +58,8 @@ int shadow(const QString& In, const QString& Out, float Sigma, float Dx, float D
   // DrawShadow takes distance and softness relative to (width + height); convert from pixels.
   const float Unit = float(Bitmap.Width() + Bitmap.Height());
   const float Length = std::hypot(Dx, Dy) / (Unit / 50.0f);
-  const float Angle = float(std::atan2(-Dy, Dx) * 180.0 / M_PI);
+  // Angle 0 casts the shadow straight down; the offset is (-sin a, cos a) times the distance.
+  const float Angle = float(std::atan2(-Dx, Dy) * 180.0 / M_PI);
   const float Smooth = 2.0f * Sigma / (Unit / 500.0f);
   DrawShadow(Bitmap, clBlack32, Length, Angle, Smooth);
   return Bitmap.SaveImageEn(Out) ? 0 : fail("cannot write the output");
