@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "imaging/filter.h"
+#include "imaging/filter_list.h"
 #include "imaging/soft_shadow.h"
 #include "model/crop_layer.h"
 #include "model/image_layer_clipart.h"
 #include "model/image_layer_picture.h"
+#include "model/registry.h"
 #include "storage/son.h"
 #include "test_layer_support.h"
 
@@ -66,6 +69,39 @@ TEST_F(ImageLayerTest, ThePhotoShowsInsideTheFrameWindowWithItsOutline) {
   paint(*Layer);
   EXPECT_EQ(Buffer.Pixel(101, 200), kRed);  // outline along the edge (3 % of the mean side)
   EXPECT_EQ(Buffer.Pixel(200, 200), kBlue);
+}
+
+TEST_F(ImageLayerTest, FiltersChangeThePhotoAndTravelWithCopies) {
+  TGR32_PictureLayer* Layer = pictureLayer(kBlue);
+  findFilterClass(QStringLiteral("TGR32_NegativeFilter"))->Create(&Layer->Filters());
+  paint(*Layer);
+  EXPECT_EQ(Buffer.Pixel(200, 200), kYellow);
+  auto* Copy = add<TGR32_PictureLayer>();
+  Copy->Assign(*Layer);
+  paint(*Copy);
+  EXPECT_EQ(Buffer.Pixel(200, 200), kYellow);
+}
+
+TEST_F(ImageLayerTest, APictureThatCannotBeReadLeavesNothingBehind) {
+  auto* Layer = add<TGR32_ClipartLayer>();
+  Layer->Picture().SetName(writeSolidPng(QStringLiteral("deco.png"), 20, 20, kRed));
+  Layer->SetLocation({100, 100, 300, 300});
+  paint(*Layer);
+  ASSERT_EQ(Buffer.Pixel(200, 200), kRed);
+  Layer->Picture().SetName(Dir.filePath(QStringLiteral("gone.png")));
+  paint(*Layer);
+  EXPECT_EQ(Buffer.Pixel(200, 200), kWhite);
+  EXPECT_TRUE(Layer->Bitmap().Empty());
+}
+
+TEST_F(ImageLayerTest, RegisteredClassesAreCreatedByName) {
+  for (const QString& Name : {QStringLiteral("TGR32_CoreLayer"), QStringLiteral("TGR32_CropLayer"),
+                              QStringLiteral("TGR32_ImageLayer"), QStringLiteral("TGR32_ClipartLayer"),
+                              QStringLiteral("TGR32_PictureLayer")}) {
+    const TLayerFactory Factory = findLayerClass(Name);
+    ASSERT_TRUE(Factory) << Name.toStdString();
+    EXPECT_EQ(Factory(Page->Layers())->ClassName(), Name);
+  }
 }
 
 TEST_F(ImageLayerTest, TheOrderDecidesWhetherTheMaskCutsTheFrame) {
