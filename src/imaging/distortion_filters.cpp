@@ -8,6 +8,18 @@
 #include "storage/son.h"
 #include "storage/text_values.h"
 
+namespace {
+
+// Code that ran before (image codecs) may leave the upper halves of the vector registers dirty; the
+// SSE code of the per-pixel mapping (and the sines it calls) then runs several times slower.
+void clearUpperVectorState() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
+#endif
+}
+
+}  // namespace
+
 float filterSizeUnit(int Width, int Height) { return float(2 * (Width + Height)) / 100.0f; }
 
 // ---- distortions ----
@@ -16,6 +28,7 @@ ScaleFilter::ScaleFilter(TGR32_FilterCollection* Owner, float Scale) : TGR32_Cor
 
 void ScaleFilter::DoPaint(TGR32_Bitmap& Buffer) {
   if (Buffer.Empty() || !std::isfinite(FScale)) return;
+  clearUpperVectorState();
   const std::unique_ptr<TTransformation> T = CreateTransformation(filterSizeUnit(Buffer.Width(), Buffer.Height()));
   T->SetSrcRect(QRectF(0, 0, Buffer.Width(), Buffer.Height()));
   // The copy replaces the pixels it covers: blending it over the buffer would leave a ghost of the

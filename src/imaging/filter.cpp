@@ -1,7 +1,6 @@
 #include "imaging/filter.h"
 
 #include <algorithm>
-#include <memory>
 #include <typeinfo>
 
 #include "imaging/filter_list.h"

@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <algorithm>
-#include <array>
 
 TGausianBlur::TGausianBlur(int Radius) { SetRadius(Radius); }
 
