@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <cmath>
 #include <thread>
 
@@ -52,10 +53,15 @@ class BitmapNameHistory : public TObject {
   }
 };
 
-// The file format of a name: ".mask" and ".frame" files are JPEG, others by their lower-case extension.
+// The file format of a name: others by their lower-case extension; ".mask" and ".frame" files by
+// their content. Library frames hold JPEG there, but a project packs a mask or frame picture under
+// those extensions in whatever format its source had (a PNG mask stays PNG), so the name cannot tell.
 QByteArray readFormatOf(const QString& Path) {
   const QString Extension = imageFileExtension(Path);
-  if (Extension == ".mask" || Extension == ".frame") return "jpeg";
+  if (Extension == ".mask" || Extension == ".frame") {
+    const QByteArray Content = QImageReader::imageFormat(Path);
+    return Content.isEmpty() ? QByteArray("jpeg") : Content;
+  }
   return imageFormatForExtension(Extension);
 }
 

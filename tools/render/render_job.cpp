@@ -9,6 +9,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/file_helpers.h"
 #include "imaging/image_files.h"
+#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
@@ -171,6 +172,7 @@ RenderResult renderProject(const RenderOptions& Options) {
     return failure(QStringLiteral("%1: unknown image format (use .jpg, .jpeg, .png, .bmp, .tga, .tif or .gif)")
                        .arg(Options.Output));
   }
+  registerContentLayerClasses();
   try {
     TGR32_VyxProjectView Project;
     // A folder of its own, so that a running Velmino keeps its temporary files.

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "render_job.h"
+#include "sample_card.h"
+
+namespace {
+
+bool near(QRgb Pixel, const QColor& Expected, int Tolerance = 6) {
+  return std::abs(qRed(Pixel) - Expected.red()) <= Tolerance && std::abs(qGreen(Pixel) - Expected.green()) <= Tolerance &&
+         std::abs(qBlue(Pixel) - Expected.blue()) <= Tolerance;
+}
+
+bool dark(QRgb Pixel) { return qGray(Pixel) < 60; }
+
+// The sample card made through the model, rendered by the headless renderer like ./run.sh does.
+class SampleCard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(makeSampleCard(Dir.filePath("card.vpf"), Assets.path()));
+    RenderOptions Options;
+    Options.Project = Dir.filePath("card.vpf");
+    Options.Output = Dir.filePath("card.png");
+    const RenderResult Result = renderProject(Options);
+    ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
+    ASSERT_TRUE(Result.Missing.isEmpty()) << Result.Missing.join(' ').toStdString();
+    Front.load(Dir.filePath("card.png"));
+    Back.load(Dir.filePath("card_0.png"));
+    ASSERT_FALSE(Front.isNull());
+  }
+  QPoint at(double X, double Y) const { return QPoint(int(X * Front.width()), int(Y * Front.height())); }
+
+  QTemporaryDir Dir, Assets;
+  QImage Front, Back;
+};
+
+TEST_F(SampleCard, FrontShowsBackgroundFramedPhotoShadowAndClipart) {
+  using namespace sample_card;
+  EXPECT_EQ(Front.size(), QSize(874, 620));  // 148 x 105 mm at 150 dpi
+  EXPECT_TRUE(near(Front.pixel(5, 5), kBackgroundColor, 12));
+
+  // The photo shows through the frame's elliptic window; the moulding surrounds it.
+  const QPoint Centre = at((kPhotoLeft + kPhotoRight) / 2, (kPhotoTop + kPhotoBottom) / 2);
+  EXPECT_FALSE(near(Front.pixel(Centre), kFrameColor, 30));
+  EXPECT_FALSE(near(Front.pixel(Centre), kBackgroundColor, 30));
+  const QPoint Border = at(kPhotoLeft + 0.03, (kPhotoTop + kPhotoBottom) / 2);
+  EXPECT_TRUE(near(Front.pixel(Border), kFrameColor, 12));
+
+  // The outline mask rounds the corners off: the paper shows at the layer's corner.
+  const QPoint Corner = at(kPhotoLeft, kPhotoTop) + QPoint(3, 3);
+  EXPECT_TRUE(near(Front.pixel(Corner), kBackgroundColor, 12));
+
+  // The shadow falls down and to the right: past the frame's right edge it is dark, past its left
+  // edge there is only paper.
+  int Right = Centre.x(), Left = Centre.x();
+  const int Row = Border.y();
+  while (Right < Front.width() - 1 && !near(Front.pixel(Right + 1, Row), kBackgroundColor, 12) &&
+         !dark(Front.pixel(Right + 1, Row)))
+    ++Right;
+  while (Left > 0 && !near(Front.pixel(Left - 1, Row), kBackgroundColor, 12)) --Left;
+  EXPECT_TRUE(dark(Front.pixel(Right + 2, Row))) << "right edge at " << Right;
+  EXPECT_TRUE(near(Front.pixel(Left - 2, Row), kBackgroundColor, 12)) << "left edge at " << Left;
+
+  const QPoint Heart = at((kClipartLeft + kClipartRight) / 2, (kClipartTop + kClipartBottom) / 2);
+  EXPECT_TRUE(near(Front.pixel(Heart), kClipartColor));
+  EXPECT_TRUE(near(Front.pixel(at(kClipartLeft, kClipartTop) + QPoint(2, 2)), kBackgroundColor, 12));
+}
+
+TEST_F(SampleCard, BackCarriesTheSecondHeart) {
+  EXPECT_EQ(Back.size(), Front.size());
+  EXPECT_TRUE(near(Back.pixel(at(0.5, 0.45)), sample_card::kClipartColor));
+  EXPECT_TRUE(near(Back.pixel(at(0.2, 0.5)), sample_card::kBackgroundColor, 12));
+}
+
+}  // namespace

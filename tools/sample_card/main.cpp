@@ -1,0 +1,23 @@
+// velmino-sample-card OUT.vpf: builds the sample card through the model and saves it.
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "sample_card.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  const QStringList Arguments = App.arguments();
+  if (Arguments.size() != 2) {
+    std::fprintf(stderr, "usage: velmino-sample-card OUT.vpf\n");
+    return 2;
+  }
+  QTemporaryDir Assets;
+  if (!Assets.isValid() || !makeSampleCard(Arguments[1], Assets.path())) {
+    std::fprintf(stderr, "velmino-sample-card: cannot write %s\n", qPrintable(Arguments[1]));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(Arguments[1]));
+  return 0;
+}

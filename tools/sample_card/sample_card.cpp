@@ -1,0 +1,174 @@
+#include "sample_card.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+
+#include "imaging/colour_filters.h"
+#include "model/image_layer_clipart.h"
+#include "model/image_layer_picture.h"
+#include "model/layer_registration.h"
+#include "model/page.h"
+#include "model/page_collection.h"
+#include "model/project.h"
+
+namespace {
+
+using namespace sample_card;
+
+bool saveImage(const QImage& Image, const QString& Path) { return Image.save(Path, nullptr, 92); }
+
+// Warm paper with soft speckles.
+QImage paper(int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  Image.fill(kBackgroundColor);
+  QPainter Painter(&Image);
+  QRandomGenerator Random(11);
+  Painter.setPen(Qt::NoPen);
+  for (int I = 0; I < 900; ++I) {
+    Painter.setBrush(QColor(230, 210, 175, 90));
+    Painter.drawEllipse(QPointF(Random.bounded(W), Random.bounded(H)), 2, 2);
+  }
+  return Image;
+}
+
+// A landscape: sky, sun, two hills.
+QImage landscape(int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient Sky(0, 0, 0, H);
+  Sky.setColorAt(0, QColor(70, 130, 220));
+  Sky.setColorAt(1, QColor(250, 210, 160));
+  Painter.fillRect(Image.rect(), Sky);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(QColor(255, 220, 90));
+  Painter.drawEllipse(QPointF(W * 0.72, H * 0.3), H * 0.12, H * 0.12);
+  Painter.setBrush(QColor(60, 140, 70));
+  Painter.drawEllipse(QRectF(-W * 0.2, H * 0.6, W * 0.9, H * 0.8));
+  Painter.setBrush(QColor(40, 110, 60));
+  Painter.drawEllipse(QRectF(W * 0.35, H * 0.55, W * 0.9, H * 0.9));
+  return Image;
+}
+
+// A moulding for the frame: one colour; its window comes from the masks.
+QImage moulding(int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  Image.fill(kFrameColor);
+  return Image;
+}
+
+// A black shape on white, as masks are drawn: white keeps, black removes.
+QImage maskImage(int W, int H, const QPainterPath& Keep) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  Image.fill(Qt::black);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.fillPath(Keep, Qt::white);
+  return Image;
+}
+
+QPainterPath ellipse(const QRectF& Box) {
+  QPainterPath Path;
+  Path.addEllipse(Box);
+  return Path;
+}
+
+QPainterPath roundedRect(const QRectF& Box, double Radius) {
+  QPainterPath Path;
+  Path.addRoundedRect(Box, Radius, Radius);
+  return Path;
+}
+
+// Everything but an elliptic window: the frame is cut where the photo shows.
+QImage windowMask(int W, int H) {
+  QPainterPath Outside;
+  Outside.addRect(0, 0, W, H);
+  return maskImage(W, H, Outside.subtracted(ellipse(QRectF(W * 0.12, H * 0.12, W * 0.76, H * 0.76))));
+}
+
+QImage heart(int Size) {
+  QImage Image(Size, Size, QImage::Format_ARGB32);
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath Path;
+  const double S = Size;
+  Path.moveTo(S * 0.5, S * 0.88);
+  Path.cubicTo(S * 0.05, S * 0.55, S * 0.1, S * 0.12, S * 0.5, S * 0.3);
+  Path.cubicTo(S * 0.9, S * 0.12, S * 0.95, S * 0.55, S * 0.5, S * 0.88);
+  Painter.fillPath(Path, kClipartColor);
+  return Image;
+}
+
+TFloatRect pageBox(const TGR32_CorePage& Page, double Left, double Top, double Right, double Bottom) {
+  const float W = float(Page.Width()), H = float(Page.Height());
+  return {float(Left * W), float(Top * H), float(Right * W), float(Bottom * H)};
+}
+
+TGR32_CorePage* addPage(TGR32_CoreProject& Project, const QString& Caption, const QString& Background) {
+  auto* Page = new TGR32_CorePage(&Project.Pages());
+  Page->SetCaption(Caption);
+  Page->PageFormat().SetUnits(pfuMm);
+  Page->PageFormat().SetWidth(148);
+  Page->PageFormat().SetHeight(105);
+  Page->PageFormat().SetQuality(150);
+  Page->SetFillType(pftPicture);
+  Page->FillPicture().SetName(Background);
+  return Page;
+}
+
+void addPhoto(TGR32_CorePage& Page, const QString& Folder) {
+  auto* Photo = Page.Layers().Add<TGR32_PictureLayer>();
+  Photo->Picture().SetName(Folder + "photo.jpg");
+  Photo->SetLocation(pageBox(Page, kPhotoLeft, kPhotoTop, kPhotoRight, kPhotoBottom));
+  Photo->UpdateCrop(plucCenterCrop);
+  TGR32_FrameBitmap& Frame = Photo->Frame();
+  Frame.SetEnable(true);
+  Frame.SetTypes(fbtFull);
+  Frame.Frame().SetName(Folder + "moulding.jpg");
+  Frame.MaskA().SetName(Folder + "window.png");
+  Frame.MaskB().SetName(Folder + "outline.png");
+  Photo->Shadow().SetEnable(true);
+  Photo->Shadow().SetAngle(float(kShadowAngle));
+  Photo->Shadow().SetLength(1.0f);
+  auto* Soft = new TGR32_SaturationFilter(&Photo->Filters());  // the collection owns its filters
+  Soft->SetAmount(180);
+}
+
+void addHeart(TGR32_CorePage& Page, const QString& Folder, double Left, double Top, double Right, double Bottom) {
+  auto* Clipart = Page.Layers().Add<TGR32_ClipartLayer>();
+  Clipart->Picture().SetName(Folder + "heart.png");
+  Clipart->SetLocation(pageBox(Page, Left, Top, Right, Bottom));
+}
+
+}  // namespace
+
+bool makeSampleCard(const QString& Path, const QString& AssetFolder) {
+  const QString Folder = AssetFolder.endsWith('/') ? AssetFolder : AssetFolder + '/';
+  const bool Drawn = saveImage(paper(874, 620), Folder + "paper.jpg") &&
+                     saveImage(landscape(1200, 800), Folder + "photo.jpg") &&
+                     saveImage(moulding(600, 400), Folder + "moulding.jpg") &&
+                     saveImage(windowMask(600, 400), Folder + "window.png") &&
+                     saveImage(maskImage(600, 400, roundedRect(QRectF(0, 0, 600, 400), 60)), Folder + "outline.png") &&
+                     saveImage(heart(256), Folder + "heart.png");
+  if (!Drawn) return false;
+
+  registerContentLayerClasses();
+  TGR32_VyxProjectView Project;
+  Project.SetCompanyName(QStringLiteral("Tavrin Software"));
+  Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
+  Project.ClearTemp();
+  TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg");
+  addPhoto(*Front, Folder);
+  addHeart(*Front, Folder, kClipartLeft, kClipartTop, kClipartRight, kClipartBottom);
+  TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg");
+  addHeart(*Back, Folder, 0.4, 0.3, 0.6, 0.6);
+  Project.SetActivePage(Front);
+  const bool Saved = Project.Save(Path, true);
+  QDir(Project.TempFolder()).removeRecursively();
+  return Saved;
+}

@@ -1,0 +1,21 @@
+// The sample card: a flat card of two pages made through the model, with a picture background on both
+// pages, a photo in a framed and masked window with a shadow and a colour filter, and clip-art.
+// Its pictures are drawn by code too.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Where the sample card puts things, in fractions of the page (tests check pixels there).
+namespace sample_card {
+constexpr double kPhotoLeft = 0.08, kPhotoTop = 0.12, kPhotoRight = 0.58, kPhotoBottom = 0.82;
+constexpr double kClipartLeft = 0.66, kClipartTop = 0.2, kClipartRight = 0.92, kClipartBottom = 0.56;
+const QColor kBackgroundColor(246, 232, 204);  // the paper behind everything
+const QColor kFrameColor(176, 32, 48);         // the frame's moulding
+const QColor kClipartColor(220, 40, 90);       // the heart
+constexpr double kShadowAngle = -45;           // shadow cast down and to the right
+}  // namespace sample_card
+
+// Builds the card and saves it as a project file at Path; the pictures are drawn into AssetFolder
+// (which must exist) first. False when anything cannot be written.
+bool makeSampleCard(const QString& Path, const QString& AssetFolder);
