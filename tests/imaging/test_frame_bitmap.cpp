@@ -218,3 +218,21 @@ TEST(FrameBitmap, DescriptionFileRoundTripAndReloadKeepsPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project packs a mask under a ".mask" name in the format of its source: the content decides.
+TEST(FrameBitmap, MaskFilesAreReadByTheirContent) {
+  QTemporaryDir Dir;
+  QImage Mask(16, 8, QImage::Format_ARGB32);
+  Mask.fill(Qt::white);
+  ASSERT_TRUE(Mask.save(Dir.filePath("20260101000000000.mask"), "PNG"));
+  ASSERT_TRUE(Mask.save(Dir.filePath("20260101000000001.frame"), "JPEG"));
+  TGR32_Bitmap Png, Jpeg;
+  EXPECT_TRUE(Png.LoadImageEn(Dir.filePath("20260101000000000.mask")));
+  EXPECT_EQ(Png.Width(), 16);
+  EXPECT_TRUE(Jpeg.LoadImageEn(Dir.filePath("20260101000000001.frame")));
+  EXPECT_EQ(Jpeg.Height(), 8);
+}
+
+}  // namespace
