@@ -1,0 +1,70 @@
+#include "editing/editing_overlays.h"
+
+#include "editing/transform_group_layer.h"
+#include "editing/transform_layer.h"
+#include "model/layer.h"
+#include "model/project.h"
+#include "storage/son.h"
+
+namespace {
+
+const QString kTransformLayerTag = QStringLiteral("TGR32_TransformLayer");
+const QString kTransformGroupLayerTag = QStringLiteral("TGR32_TransformGroupLayer");
+
+TGR32_CoreLayer* coreLayer(TGR32_PageContent* Layer) { return dynamic_cast<TGR32_CoreLayer*>(Layer); }
+
+}  // namespace
+
+TGR32_EditingOverlays::TGR32_EditingOverlays(TGR32_CoreProject& Project)
+    : FTransformLayer(Project.Layers().Add<TGR32_TransformLayer>(&Project)),
+      FTransformGroupLayer(Project.Layers().Add<TGR32_TransformGroupLayer>(&Project)) {}
+
+void TGR32_EditingOverlays::AttachLayer(TGR32_PageContent* Layer) { FTransformLayer->SetLayer(coreLayer(Layer)); }
+
+TGR32_PageContent* TGR32_EditingOverlays::AttachedLayer() const { return FTransformLayer->Layer(); }
+
+bool TGR32_EditingOverlays::GroupEmpty() const { return FTransformGroupLayer->LayerCount() == 0; }
+
+void TGR32_EditingOverlays::ClearGroup() { FTransformGroupLayer->ClearLayers(); }
+
+bool TGR32_EditingOverlays::Dragging() const { return FTransformLayer->IsWork(); }
+
+void TGR32_EditingOverlays::SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {
+  FTransformLayer->SaveSonTags(Parent->createTag(kTransformLayerTag), Props);
+  FTransformGroupLayer->SaveSonTags(Parent->createTag(kTransformGroupLayerTag), Props);
+}
+
+bool TGR32_EditingOverlays::LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {
+  if (Tag->name() == kTransformLayerTag) {
+    FTransformLayer->LoadSonTags(Tag, Props);
+    return true;
+  }
+  if (Tag->name() == kTransformGroupLayerTag) {
+    FTransformGroupLayer->LoadSonTags(Tag, Props);
+    return true;
+  }
+  return false;
+}
+
+TFloatPoint TGR32_EditingOverlays::MinSize() const { return FTransformLayer->MinSize(); }
+
+bool TGR32_EditingOverlays::Fliped() const { return FTransformLayer->Fliped(); }
+
+int TGR32_EditingOverlays::GroupCount() const { return FTransformGroupLayer->LayerCount(); }
+
+TGR32_PageContent* TGR32_EditingOverlays::GroupLayer(int Index) const { return FTransformGroupLayer->Layers(Index); }
+
+bool TGR32_EditingOverlays::GroupContains(const TGR32_PageContent* Layer) const {
+  return FTransformGroupLayer->FindLayer(dynamic_cast<const TGR32_CoreLayer*>(Layer));
+}
+
+void TGR32_EditingOverlays::GroupRemove(TGR32_PageContent* Layer) { FTransformGroupLayer->RemoveLayer(coreLayer(Layer)); }
+
+TGR32_EditingOverlays* editingOverlays(const TGR32_CoreProject* Project) {
+  return Project ? dynamic_cast<TGR32_EditingOverlays*>(&Project->Overlays()) : nullptr;
+}
+
+void installEditingOverlays() {
+  setProjectOverlaysFactory(
+      [](TGR32_CoreProject& Project) { return std::make_unique<TGR32_EditingOverlays>(Project); });
+}

@@ -1,0 +1,52 @@
+// The overlays a project gets from the editing library: the single-layer transform layer and the group
+// transform layer, made in the project's own layer collection, seen by the model through its two
+// narrow interfaces. They also keep the view's hint text, which the transform layers set while the
+// pointer is over a locked layer.
+#pragma once
+
+#include <QString>
+
+#include "model/layer_overlays.h"
+#include "model/overlays.h"
+
+class TGR32_TransformLayer;
+class TGR32_TransformGroupLayer;
+
+class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverlays {
+ public:
+  // Creates both transform layers in the project's view collection (which owns them).
+  explicit TGR32_EditingOverlays(TGR32_CoreProject& Project);
+
+  TGR32_TransformLayer& TransformLayer() const { return *FTransformLayer; }
+  TGR32_TransformGroupLayer& TransformGroupLayer() const { return *FTransformGroupLayer; }
+
+  const QString& Hint() const { return FHint; }
+  void SetHint(const QString& Value) { FHint = Value; }
+
+  void AttachLayer(TGR32_PageContent* Layer) override;
+  TGR32_PageContent* AttachedLayer() const override;
+  bool GroupEmpty() const override;
+  void ClearGroup() override;
+  bool Dragging() const override;
+  // Children "TGR32_TransformLayer" and "TGR32_TransformGroupLayer".
+  void SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) override;
+  bool LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) override;
+
+  TFloatPoint MinSize() const override;
+  bool Fliped() const override;
+  int GroupCount() const override;
+  TGR32_PageContent* GroupLayer(int Index) const override;
+  bool GroupContains(const TGR32_PageContent* Layer) const override;
+  void GroupRemove(TGR32_PageContent* Layer) override;
+
+ private:
+  TGR32_TransformLayer* FTransformLayer;
+  TGR32_TransformGroupLayer* FTransformGroupLayer;
+  QString FHint;
+};
+
+// The editing overlays of a project; none without a project or when it was made with other overlays.
+TGR32_EditingOverlays* editingOverlays(const TGR32_CoreProject* Project);
+
+// Projects created from now on get the editing overlays.
+void installEditingOverlays();
