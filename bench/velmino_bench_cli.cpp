@@ -4,6 +4,7 @@
 //   velmino-bench-cli shrink IN OUT W H       decode IN at (at least) W x H, shrink with the cubic kernel
 //   velmino-bench-cli rotate IN OUT DEGREES   rotate with bilinear sampling onto the rotated bounds
 //   velmino-bench-cli shadow IN OUT SIGMA DX DY  drop shadow: blurred alpha, offset, image on top
+//   velmino-bench-cli decode IN...            decode each file at full size, as a render loads a photo
 //   velmino-bench-cli make-photo OUT W H      write a test picture (smooth colours plus detail)
 //   velmino-bench-cli make-cutout OUT W H     write an RGBA picture with a transparent surround
 #include <QCoreApplication>
@@ -65,6 +66,14 @@ int shadow(const QString& In, const QString& Out, float Sigma, float Dx, float D
   return Bitmap.SaveImageEn(Out) ? 0 : fail("cannot write the output");
 }
 
+int decode(const QStringList& Files) {
+  for (const QString& File : Files) {
+    TGR32_Bitmap Bitmap;
+    if (!Bitmap.LoadImageEn(File)) return fail("cannot read an input");
+  }
+  return 0;
+}
+
 QImage photo(int W, int H) {
   QImage Image(W, H, QImage::Format_ARGB32);
   QPainter Painter(&Image);
@@ -101,7 +110,8 @@ int main(int argc, char** argv) {
   if (Verb == "shrink" && A.size() == 6) return shrink(A[2], A[3], A[4].toInt(), A[5].toInt());
   if (Verb == "rotate" && A.size() == 5) return rotate(A[2], A[3], A[4].toDouble());
   if (Verb == "shadow" && A.size() == 7) return shadow(A[2], A[3], A[4].toFloat(), A[5].toFloat(), A[6].toFloat());
+  if (Verb == "decode" && A.size() >= 3) return decode(A.mid(2));
   if (Verb == "make-photo" && A.size() == 5) return photo(A[3].toInt(), A[4].toInt()).save(A[2], nullptr, 95) ? 0 : 2;
   if (Verb == "make-cutout" && A.size() == 5) return cutout(A[3].toInt(), A[4].toInt()).save(A[2]) ? 0 : 2;
-  return fail("usage: shrink IN OUT W H | rotate IN OUT DEGREES | shadow IN OUT SIGMA DX DY | make-photo OUT W H | make-cutout OUT W H");
+  return fail("usage: shrink IN OUT W H | rotate IN OUT DEGREES | shadow IN OUT SIGMA DX DY | decode IN... | make-photo OUT W H | make-cutout OUT W H");
 }

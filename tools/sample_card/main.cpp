@@ -1,4 +1,6 @@
-// velmino-sample-card OUT.vpf: builds the sample card through the model and saves it.
+// velmino-sample-card [--print] OUT.vpf: builds the sample card through the model and saves it.
+// --print makes the benchmark's card instead: A4 pages at 300 dpi, a 24-megapixel photo on each page
+// with two filters, two clip-art layers per page.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -8,13 +10,18 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
-  const QStringList Arguments = App.arguments();
+  QStringList Arguments = App.arguments();
+  SampleCardSpec Spec;
+  if (Arguments.size() == 3 && Arguments[1] == "--print") {
+    Spec = {210, 297, 300, 6000, 4000, true, 2, 2};
+    Arguments.removeAt(1);
+  }
   if (Arguments.size() != 2) {
-    std::fprintf(stderr, "usage: velmino-sample-card OUT.vpf\n");
+    std::fprintf(stderr, "usage: velmino-sample-card [--print] OUT.vpf\n");
     return 2;
   }
   QTemporaryDir Assets;
-  if (!Assets.isValid() || !makeSampleCard(Arguments[1], Assets.path())) {
+  if (!Assets.isValid() || !makeSampleCard(Arguments[1], Assets.path(), Spec)) {
     std::fprintf(stderr, "velmino-sample-card: cannot write %s\n", qPrintable(Arguments[1]));
     return 1;
   }

@@ -109,19 +109,20 @@ TFloatRect pageBox(const TGR32_CorePage& Page, double Left, double Top, double R
   return {float(Left * W), float(Top * H), float(Right * W), float(Bottom * H)};
 }
 
-TGR32_CorePage* addPage(TGR32_CoreProject& Project, const QString& Caption, const QString& Background) {
+TGR32_CorePage* addPage(TGR32_CoreProject& Project, const QString& Caption, const QString& Background,
+                        const SampleCardSpec& Spec) {
   auto* Page = new TGR32_CorePage(&Project.Pages());
   Page->SetCaption(Caption);
   Page->PageFormat().SetUnits(pfuMm);
-  Page->PageFormat().SetWidth(148);
-  Page->PageFormat().SetHeight(105);
-  Page->PageFormat().SetQuality(150);
+  Page->PageFormat().SetWidth(Spec.PageWidthMm);
+  Page->PageFormat().SetHeight(Spec.PageHeightMm);
+  Page->PageFormat().SetQuality(Spec.Dpi);
   Page->SetFillType(pftPicture);
   Page->FillPicture().SetName(Background);
   return Page;
 }
 
-void addPhoto(TGR32_CorePage& Page, const QString& Folder) {
+void addPhoto(TGR32_CorePage& Page, const QString& Folder, int Filters) {
   auto* Photo = Page.Layers().Add<TGR32_PictureLayer>();
   Photo->Picture().SetName(Folder + "photo.jpg");
   Photo->SetLocation(pageBox(Page, kPhotoLeft, kPhotoTop, kPhotoRight, kPhotoBottom));
@@ -135,8 +136,9 @@ void addPhoto(TGR32_CorePage& Page, const QString& Folder) {
   Photo->Shadow().SetEnable(true);
   Photo->Shadow().SetAngle(float(kShadowAngle));
   Photo->Shadow().SetLength(1.0f);
-  auto* Soft = new TGR32_SaturationFilter(&Photo->Filters());  // the collection owns its filters
-  Soft->SetAmount(180);
+  // The collection owns its filters.
+  if (Filters > 0) (new TGR32_SaturationFilter(&Photo->Filters()))->SetAmount(180);
+  if (Filters > 1) (new TGR32_ContrastFilter(&Photo->Filters()))->SetAmount(40);
 }
 
 void addHeart(TGR32_CorePage& Page, const QString& Folder, double Left, double Top, double Right, double Bottom) {
@@ -147,10 +149,10 @@ void addHeart(TGR32_CorePage& Page, const QString& Folder, double Left, double T
 
 }  // namespace
 
-bool makeSampleCard(const QString& Path, const QString& AssetFolder) {
+bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardSpec& Spec) {
   const QString Folder = AssetFolder.endsWith('/') ? AssetFolder : AssetFolder + '/';
   const bool Drawn = saveImage(paper(874, 620), Folder + "paper.jpg") &&
-                     saveImage(landscape(1200, 800), Folder + "photo.jpg") &&
+                     saveImage(landscape(Spec.PhotoWidth, Spec.PhotoHeight), Folder + "photo.jpg") &&
                      saveImage(moulding(600, 400), Folder + "moulding.jpg") &&
                      saveImage(windowMask(600, 400), Folder + "window.png") &&
                      saveImage(maskImage(600, 400, roundedRect(QRectF(0, 0, 600, 400), 60)), Folder + "outline.png") &&
@@ -162,11 +164,15 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder) {
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
   Project.ClearTemp();
-  TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg");
-  addPhoto(*Front, Folder);
-  addHeart(*Front, Folder, kClipartLeft, kClipartTop, kClipartRight, kClipartBottom);
-  TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg");
-  addHeart(*Back, Folder, 0.4, 0.3, 0.6, 0.6);
+  TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg", Spec);
+  addPhoto(*Front, Folder, Spec.FiltersPerPhoto);
+  for (int I = 0; I < Spec.ClipartsPerPage; ++I) {
+    const double Down = 0.4 * I;
+    addHeart(*Front, Folder, kClipartLeft, kClipartTop + Down, kClipartRight, kClipartBottom + Down);
+  }
+  TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Spec);
+  if (Spec.PhotoOnEveryPage) addPhoto(*Back, Folder, Spec.FiltersPerPhoto);
+  for (int I = 0; I < Spec.ClipartsPerPage; ++I) addHeart(*Back, Folder, 0.62, 0.1 + 0.4 * I, 0.82, 0.4 + 0.4 * I);
   Project.SetActivePage(Front);
   const bool Saved = Project.Save(Path, true);
   QDir(Project.TempFolder()).removeRecursively();

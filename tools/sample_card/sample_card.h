@@ -16,6 +16,16 @@ const QColor kClipartColor(220, 40, 90);       // the heart
 constexpr double kShadowAngle = -45;           // shadow cast down and to the right
 }  // namespace sample_card
 
+// What the card is made of. The defaults give the small sample card of the repository; the
+// benchmarks ask for print-size pages with camera-size photos.
+struct SampleCardSpec {
+  float PageWidthMm = 148, PageHeightMm = 105, Dpi = 150;
+  int PhotoWidth = 1200, PhotoHeight = 800;
+  bool PhotoOnEveryPage = false;  // the back gets a framed photo too
+  int FiltersPerPhoto = 1;        // saturation, then contrast
+  int ClipartsPerPage = 1;
+};
+
 // Builds the card and saves it as a project file at Path; the pictures are drawn into AssetFolder
 // (which must exist) first. False when anything cannot be written.
-bool makeSampleCard(const QString& Path, const QString& AssetFolder);
+bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardSpec& Spec = {});

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Export of a print card, whole process: a two-sheet card of A4 pages at 300 dpi, each page holding a
+# 24-megapixel photo (framed, masked, shadowed, two filters) and two clip-art layers. Prints the time
+# of velmino-render next to the time of merely decoding the card's photos at full size in the same
+# run, and the renderer's peak memory.
+#   bench/export_card.sh [RUNS]      (default 3 runs; the best run counts)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-3}"
+"$root/scripts/ensure-packages.sh" time python3
+build="$root/build/bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF -DVELMINO_BENCH=ON >/dev/null
+cmake --build "$build" --target velmino-bench-cli velmino-render velmino-sample-card -j "$(nproc)" >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+"$build/tools/velmino-sample-card" --print "$work/card.vpf" >/dev/null 2>&1
+# The photo is the largest picture packed in the card; a render decodes it once per page.
+python3 - "$work/card.vpf" "$work/photos" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    big = max((i for i in z.infolist() if i.filename.endswith(".jpg")), key=lambda i: i.file_size)
+    z.extract(big, sys.argv[2])
+    print(big.filename)
+PY
+photo="$(ls "$work/photos"/*.jpg)"
+
+best_ms() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local start end ms
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    end=$(date +%s%N)
+    ms=$(( (end - start) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+decode=$(best_ms "$build/bench/velmino-bench-cli" decode "$photo" "$photo")
+export_ms=$(best_ms "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg")
+peak_kb=$(/usr/bin/time -f %M "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg" 2>&1 >/dev/null | tail -1)
+awk -v e="$export_ms" -v d="$decode" -v m="$peak_kb" 'BEGIN {
+  printf "export of 2 sheets, A4 at 300 dpi     %6d ms\n", e
+  printf "decoding the 2 photos at full size    %6d ms\n", d
+  printf "ratio export / decode                 %6.2f\n", e / d
+  printf "peak memory of the export             %6.0f MB\n", m / 1024
+}'
