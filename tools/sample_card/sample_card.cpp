@@ -172,7 +172,10 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
   }
   TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Spec);
   if (Spec.PhotoOnEveryPage) addPhoto(*Back, Folder, Spec.FiltersPerPhoto);
-  for (int I = 0; I < Spec.ClipartsPerPage; ++I) addHeart(*Back, Folder, 0.62, 0.1 + 0.4 * I, 0.82, 0.4 + 0.4 * I);
+  for (int I = 0; I < Spec.ClipartsPerPage; ++I) {
+    const double Right = 0.35 * I;
+    addHeart(*Back, Folder, 0.4 + Right, 0.3, 0.6 + Right, 0.6);
+  }
   Project.SetActivePage(Front);
   const bool Saved = Project.Save(Path, true);
   QDir(Project.TempFolder()).removeRecursively();
