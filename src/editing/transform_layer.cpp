@@ -130,9 +130,7 @@ void TGR32_TransformLayer::SetLayer(TGR32_CoreLayer* Value) {
       return;
     }
     const TFloatRect& Box = FLayer->Location();
-    if (Box.Width() > 0 && Box.Height() > 0) {
-      FProportion = {Box.Width() / Box.Height(), Box.Height() / Box.Width()};
-    }
+    if (Box.Width() > 0 && Box.Height() > 0) TakeProportion(Box);
     if (!FLayer->FastRebuild()) {
       FLayer->SetSaveLocation(FLayer->Location());
       FLayer->SetSaveAngle(FLayer->Angle());
@@ -228,6 +226,9 @@ void TGR32_TransformLayer::MouseDown(TMouseButton Button, TShiftState Shift, int
   if (FDragState == tldsNone) return;
   FIsDrag = FDragState != tldsRotate;
   FIsRotate = FDragState == tldsRotate;
+  // Proportional resizes keep the box's proportions at the press, also after an undo or a dialog
+  // changed its size since the last drag.
+  TakeProportion(Location());
   FLayer->SetSaveLocation(FLayer->Location());
   FLayer->SetSaveAngle(FLayer->Angle());
   FLayer->SetFastRebuild(true);
@@ -267,10 +268,12 @@ void TGR32_TransformLayer::DragBox(const TFloatPoint& D) {
     if ((FMinSize.X > 0 && Box.Width() < FMinSize.X) || (FMinSize.Y > 0 && Box.Height() < FMinSize.Y)) Box = Current;
   }
   if (FDragState != tldsMove) FLayer->OnResize(Box, Current, coreDragState(FDragState));
-  if (Box.Width() != 0 && Box.Height() != 0) {
-    FProportion = {Box.Width() / Box.Height(), Box.Height() / Box.Width()};
-  }
+  TakeProportion(Box);
   if (FitsPage(Box)) SetLocation(Box);
+}
+
+void TGR32_TransformLayer::TakeProportion(const TFloatRect& Box) {
+  if (Box.Width() != 0 && Box.Height() != 0) FProportion = {Box.Width() / Box.Height(), Box.Height() / Box.Width()};
 }
 
 bool TGR32_TransformLayer::FitsPage(const TFloatRect& Box) const {

@@ -114,6 +114,7 @@ class TGR32_TransformLayer : public TPositionedLayer {
  private:
   void SetDragModePair(TGR32_TransformLayerDragMode& Field, TGR32_TransformLayerDragMode Value);
   void DragBox(const TFloatPoint& D);
+  void TakeProportion(const TFloatRect& Box);
   bool FitsPage(const TFloatRect& Box) const;
   TFloatPoint Rotate(int X, int Y);
   void PushToTarget();
