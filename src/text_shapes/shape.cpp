@@ -196,6 +196,8 @@ bool TGR32_Shape::Assign(const TPersistent& Source) {
 }
 
 void TGR32_Shape::SetBuilder(ShapeBuilderPtr Value) {
+  // A builder writes into its own shape's outline: one made for another shape cannot serve here.
+  if (Value && Value->Shape() != this) return;
   if (Value != FBuilder) DoSetBuilder(std::move(Value));
 }
 void TGR32_Shape::SetCoreAngle(float Value) {
@@ -351,29 +353,28 @@ TColorSource TGR32_Shape::textureSource(const TBitmap32& Buffer, float W, float 
   return Source;
 }
 
-TColorSource TGR32_Shape::fillSource(const TBitmap32& Buffer, const TFloatRect& Rect) {
+void TGR32_Shape::fillOutline(TBitmap32& Buffer, const TFloatRect& Rect) {
   const float W = std::fabs(Rect.Right - Rect.Left);
   const float H = std::fabs(Rect.Bottom - Rect.Top);
   if (FFillMode == sfmGradient) {
-    // The gradient spans the rectangle whichever way it is mirrored.
+    // The gradient spans the rectangle whichever way it is mirrored; an empty one paints nothing.
     const QRect Area(roundToInt(std::min(Rect.Left, Rect.Right)), roundToInt(std::min(Rect.Top, Rect.Bottom)),
                      roundToInt(W), roundToInt(H));
-    GradientSampler Sampler(*FFillGradient, Area);
-    if (Sampler.isValid()) return Sampler.colorSource();
-  } else if (FFillMode == sfmTexture) {
-    if (TColorSource Source = textureSource(Buffer, W, H)) return Source;
+    const GradientSampler Sampler(*FFillGradient, Area);
+    if (Sampler.isValid()) PolyPolygonXS(Buffer, FDrawed.Points, Sampler.colorSource(), pfAlternate);
+    return;
   }
-  return {};
+  if (FFillMode == sfmTexture) {
+    if (const TColorSource Source = textureSource(Buffer, W, H)) {
+      PolyPolygonXS(Buffer, FDrawed.Points, Source, pfAlternate);
+      return;
+    }
+  }
+  PolyPolygonXS(Buffer, FDrawed.Points, FFillSolid, pfAlternate);
 }
 
 void TGR32_Shape::Draw(TBitmap32& Buffer, const TFloatRect& Rect) {
-  if (!FDrawed.Points.empty()) {
-    if (TColorSource Source = fillSource(Buffer, Rect)) {
-      PolyPolygonXS(Buffer, FDrawed.Points, Source, pfAlternate);
-    } else {
-      PolyPolygonXS(Buffer, FDrawed.Points, FFillSolid, pfAlternate);
-    }
-  }
+  if (!FDrawed.Points.empty()) fillOutline(Buffer, Rect);
   if (FContureEnable && FConture && !FConture->Points.empty())
     PolyPolygonXS(Buffer, FConture->Points, FContureColor, pfAlternate);
 }

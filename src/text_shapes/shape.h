@@ -141,8 +141,8 @@ class TGR32_Shape : public TPersistent {
   const TPolygon32* Conture() const { return FConture.get(); }
 
   TGR32_ShapeBuilder* Builder() const { return FBuilder.get(); }
-  // Makes Value (a builder made for this shape) current. With a history the replaced builder lives
-  // on in the step that recorded the change, so that undo can bring it back.
+  // Makes Value current; a builder made for another shape is ignored. With a history the replaced
+  // builder lives on in the step that recorded the change, so that undo can bring it back.
   void SetBuilder(ShapeBuilderPtr Value);
   float CoreAngle() const { return FCoreAngle; }
   void SetCoreAngle(float Value);
@@ -184,8 +184,8 @@ class TGR32_Shape : public TPersistent {
   void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
   // Stores Value as the current builder and lets go of the previous one.
   void replaceBuilder(ShapeBuilderPtr Value);
-  // The colour of every fill pixel for the current fill mode.
-  TColorSource fillSource(const TBitmap32& Buffer, const TFloatRect& Rect);
+  // Fills the drawn outline by the fill mode; a texture that does not load gives the solid colour.
+  void fillOutline(TBitmap32& Buffer, const TFloatRect& Rect);
   TColorSource textureSource(const TBitmap32& Buffer, float W, float H);
 
   TGR32_History* FHistory;

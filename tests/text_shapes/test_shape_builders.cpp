@@ -203,4 +203,14 @@ TEST(ShapeBuilder, FreeFormKeepsItsPointsWhenBuilt) {
   EXPECT_EQ(Shape.Polygon().Points, Before);
 }
 
+TEST(ShapeBuilder, BuilderMadeForAnotherShapeIsRefused) {
+  TGR32_Shape Shape, Other;
+  auto Own = std::make_shared<TGR32_OvalShape>(&Shape);
+  Shape.SetBuilder(Own);
+  Shape.SetBuilder(std::make_shared<TGR32_StarShape>(&Other));
+  EXPECT_EQ(Shape.Builder(), Own.get());
+  Shape.Build({0, 0, 40, 40});
+  EXPECT_TRUE(Other.Polygon().Points.empty());
+}
+
 }  // namespace

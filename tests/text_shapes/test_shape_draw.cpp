@@ -171,6 +171,14 @@ TEST(ShapeDraw, GradientRunsAcrossTheRectangle) {
     EXPECT_LT(red(End), 55) << C.Style;
     EXPECT_EQ(alpha(B->Pixel(5, 5)), 0);
   }
+
+  // A gradient without colours paints nothing (not the solid colour).
+  TGR32_Shape Shape;
+  use<TGR32_RectangleShape>(Shape);
+  Shape.SetContureEnable(false);
+  Shape.SetFillMode(sfmGradient);
+  Shape.FillGradient().SetColors({});
+  EXPECT_EQ(alpha(render(Shape, {10, 10, 90, 70}, 100, 80)->Pixel(50, 40)), 0);
 }
 
 TEST(ShapeDraw, TextureTilesTheFillAndAMissingFileFallsBackToTheSolidColour) {
