@@ -112,6 +112,23 @@ class FillPattern {
   std::unique_ptr<TBitmap32> FTile;
 };
 
+// The pattern of a fill mode; none for a mode that is not one of the three. A texture that does not
+// load fills with the solid colour.
+template <class LoadTile>
+std::optional<FillPattern> makeFillPattern(TGR32_TextFillMode Mode, TColor32 Solid, const TGR32_Gradient& Gradient,
+                                           const QRect& Bounds, LoadTile&& loadTile) {
+  switch (Mode) {
+    case tfmSolid:
+      return FillPattern(Solid);
+    case tfmGradient:
+      return FillPattern(Gradient, Bounds);
+    case tfmTexture:
+      if (std::unique_ptr<TBitmap32> Tile = loadTile()) return FillPattern(std::move(Tile));
+      return FillPattern(Solid);
+  }
+  return std::nullopt;
+}
+
 // Merges the pattern over the buffer inside the polygons (non-zero rule, antialiased).
 void fillPolygons(TBitmap32& Buffer, const TArrayOfArrayOfFloatPoint& Polygons, const FillPattern& Pattern) {
   std::vector<TColor32> Colors;
@@ -480,31 +497,15 @@ TFloatRect TGR32_Text::AdaptiveRect(const TFloatRect& Rect) {
 
 void TGR32_Text::Draw(TGR32_Bitmap& Buffer, const TFloatRect& Rect) {
   if (FStringList.isEmpty() || Buffer.Empty()) return;
-  std::optional<FillPattern> Pattern;
-  switch (FFillMode) {
-    case tfmSolid:
-      Pattern.emplace(FFillSolid);
-      break;
-    case tfmGradient:
-      Pattern.emplace(*FFillGradient, Buffer.BoundsRect());
-      break;
-    case tfmTexture: {
-      std::unique_ptr<TBitmap32> Tile = loadTextureTile(Buffer);
-      if (Tile)
-        Pattern.emplace(std::move(Tile));
-      else
-        Pattern.emplace(FFillSolid);
-      break;
-    }
-  }
+  const std::optional<FillPattern> Pattern =
+      makeFillPattern(FFillMode, FFillSolid, *FFillGradient, Buffer.BoundsRect(),
+                      [this, &Buffer] { return loadTextureTile(Buffer); });
   if (!Pattern) return;
 
   GlyphEngine Engine = makeEngine(true);
   const float L = FFontHeight * FFontScale.Y;
-  const float G = L * FCoreLineOffset;
   float T = 0;
   const std::vector<TFloatRect> Boxes = measureLines(Engine, L, T);
-  const float Half = T / 2;
   const float C = FContureEnable ? L / 100 * FContureLength : 0;
 
   // A reversed rectangle draws the block as it would appear in the normal one, reflected about its
@@ -517,32 +518,41 @@ void TGR32_Text::Draw(TGR32_Bitmap& Buffer, const TFloatRect& Rect) {
                            QTransform::fromScale(Mirror ? -1 : 1, UpsideDown ? -1 : 1) *
                            QTransform::fromTranslate(Cx, Cy);
 
+  const std::vector<TFloatPoint> Origins = lineOrigins(Boxes, L, T, C, R);
+  Engine.setAngle(FCoreAngle);
+  for (qsizetype I = 0; I < FStringList.size(); ++I) {
+    const TArrayOfArrayOfFloatPoint Outline = Engine.lineOutline(FStringList[I], Origins[std::size_t(I)], Place);
+    if (C > 0) fillPolygons(Buffer, BuildPolyPolylineOutline(Outline, true, C, jsRound), FillPattern(FContureColor));
+    fillPolygons(Buffer, Outline, *Pattern);
+  }
+}
+
+std::vector<TFloatPoint> TGR32_Text::lineOrigins(const std::vector<TFloatRect>& Boxes, float L, float T, float C,
+                                                 const TFloatRect& R) const {
+  const float G = L * FCoreLineOffset;
+  const float Cx = (R.Left + R.Right) / 2, Cy = (R.Top + R.Bottom) / 2;
   const double A = double(FCoreAngle) * std::numbers::pi / 180.0;
   const double Cos = std::cos(A), Sin = std::sin(A);
-  Engine.setAngle(FCoreAngle);
+  std::vector<TFloatPoint> Origins;
+  Origins.reserve(Boxes.size());
   float Y = 0;
-  for (qsizetype I = 0; I < FStringList.size(); ++I) {
-    const TFloatRect& B = Boxes[std::size_t(I)];
+  for (const TFloatRect& B : Boxes) {
     const float W = B.Right - B.Left;
-    if (I == 0) Y -= L + B.Top;
+    if (Origins.empty()) Y -= L + B.Top;
     Y += L;
     float X = R.Left;
     if (FCoreHAlign == tahCenter) X = Cx - W / 2;
     if (FCoreHAlign == tahRight) X = R.Right - W;
     float Baseline = R.Top + Y;
-    if (FCoreVAlign == tavCenter) Baseline = Y + (Cy - Half);
+    if (FCoreVAlign == tavCenter) Baseline = Y + (Cy - T / 2);
     if (FCoreVAlign == tavBottom) Baseline = Y + (R.Bottom - T);
     Y += G + B.Bottom;
-
-    // The half-contour shift keeps the contour of a block drawn at the top left inside the buffer.
+    // The half-contour shift keeps the contour of a block drawn at the top left inside the buffer;
+    // then the origin turns with the block about the rectangle's centre.
     const double Qx = X - Cx + C / 2, Qy = Baseline - Cy + C / 2;
-    const TFloatPoint Origin{float(Qx * Cos + Qy * Sin + Cx), float(-Qx * Sin + Qy * Cos + Cy)};
-    const TArrayOfArrayOfFloatPoint Outline = Engine.lineOutline(FStringList[I], Origin, Place);
-    if (C > 0) {
-      fillPolygons(Buffer, BuildPolyPolylineOutline(Outline, true, C, jsRound), FillPattern(FContureColor));
-    }
-    fillPolygons(Buffer, Outline, *Pattern);
+    Origins.push_back({float(Qx * Cos + Qy * Sin + Cx), float(-Qx * Sin + Qy * Cos + Cy)});
   }
+  return Origins;
 }
 
 std::unique_ptr<TBitmap32> TGR32_Text::loadTextureTile(const TGR32_Bitmap& Buffer) {

@@ -141,6 +141,9 @@ class TGR32_Text : public TPersistent {
   GlyphEngine makeEngine(bool Scaled) const;
   // Boxes of every line and the block height of CallSize.
   std::vector<TFloatRect> measureLines(const GlyphEngine& Engine, float LineHeight, float& BlockHeight) const;
+  // The baseline origin of every line, placed by the alignments in R and turned about its centre.
+  std::vector<TFloatPoint> lineOrigins(const std::vector<TFloatRect>& Boxes, float L, float T, float C,
+                                       const TFloatRect& R) const;
   // The texture loaded for Buffer and stretched to one tile; none when it does not load.
   std::unique_ptr<TBitmap32> loadTextureTile(const TGR32_Bitmap& Buffer);
   void copyFrom(const TGR32_Text& Source, bool Style);
