@@ -254,6 +254,14 @@ bool recordHistoryValue(TGR32_History* History, TObject* Target, const THistoryN
   return true;
 }
 
+HistoryPause::HistoryPause(TGR32_History* History) : FHistory(History), FEnable(History && History->Enable()) {
+  if (FEnable) FHistory->SetEnable(false);
+}
+
+HistoryPause::~HistoryPause() {
+  if (FEnable) FHistory->SetEnable(true);
+}
+
 HistoryChange::HistoryChange(TGR32_History* History, TObject* Target, const THistoryNoteEvent& Handler)
     : FHistory(History), FActive(History && History->BeginChange(Target, Handler)) {}
 

@@ -180,6 +180,20 @@ class TGR32_History : public TPersistent {
 bool recordHistoryValue(TGR32_History* History, TObject* Target, const THistoryNoteEvent& Handler,
                         const QString& Name, const QVariant& NewValue, const QVariant& OldValue);
 
+// Switches the history off for a scope and restores it afterwards when it was on: work that follows
+// from an edit already recorded (reloading pixels, re-placing layers) records nothing itself.
+class HistoryPause {
+ public:
+  explicit HistoryPause(TGR32_History* History);
+  ~HistoryPause();
+  HistoryPause(const HistoryPause&) = delete;
+  HistoryPause& operator=(const HistoryPause&) = delete;
+
+ private:
+  TGR32_History* FHistory;
+  bool FEnable;
+};
+
 // One step around work that may fail: begins on construction; the destructor abandons the step (rolls
 // it back) unless commit() was called. Does nothing without a history or when it is disabled.
 class HistoryChange {

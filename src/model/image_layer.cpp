@@ -16,14 +16,6 @@ const QString kFlipY = QStringLiteral("FlipY");
 
 }  // namespace
 
-HistoryPause::HistoryPause(TGR32_History* History) : FHistory(History), FEnable(History && History->Enable()) {
-  if (FEnable) FHistory->SetEnable(false);
-}
-
-HistoryPause::~HistoryPause() {
-  if (FEnable) FHistory->SetEnable(true);
-}
-
 QuietBitmap::QuietBitmap(TGR32_Bitmap& Bitmap) : FBitmap(Bitmap), FEnable(Bitmap.RebuildEnable()) {
   Bitmap.SetRebuildEnable(false);
 }

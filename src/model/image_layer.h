@@ -80,19 +80,6 @@ class TGR32_ImageLayer : public TGR32_CoreLayer {
 // (X, Y), then moves (X, Y) on by a tenth of the page. Shared by the clip-art and picture layers.
 void locateByImageFile(TGR32_CoreLayer& Layer, TGR32_Bitmap& File, int Divisor, int& X, int& Y);
 
-// Switches the history off for a scope (image loads during a render record nothing) and restores it.
-class HistoryPause {
- public:
-  explicit HistoryPause(TGR32_History* History);
-  ~HistoryPause();
-  HistoryPause(const HistoryPause&) = delete;
-  HistoryPause& operator=(const HistoryPause&) = delete;
-
- private:
-  TGR32_History* FHistory;
-  bool FEnable;
-};
-
 // Switches a bitmap's change notification off for a scope: loading pixels to render is not a change.
 class QuietBitmap {
  public:

@@ -303,6 +303,12 @@ TFloatRect TGR32_CoreLayer::EnforceMinSize(const TFloatRect& Value) const {
   return centredBox(rectCentre(Value), NewW, NewH, Value.Left > Value.Right, Value.Top > Value.Bottom);
 }
 
+void TGR32_CoreLayer::FollowPageSize(const TFloatRect& Value) {
+  FLockBypass = true;
+  SetLocation(Value);
+  FLockBypass = false;
+}
+
 void TGR32_CoreLayer::SetLocation(const TFloatRect& Value) {
   if (FLock && !FLockBypass) return;
   const TFloatRect& Old = Location();

@@ -102,6 +102,7 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterO
   void SetLayerOptions(unsigned Value) override;
   // Moves and resizes: refused when locked, enlarged to the transform layer's minimum size, recorded.
   void SetLocation(const TFloatRect& Value) override;
+  void FollowPageSize(const TFloatRect& Value) override;
 
   // Angle and location at the start of a drag, kept by the transform layers.
   float SaveAngle() const { return FSaveAngle; }

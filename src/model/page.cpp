@@ -404,12 +404,14 @@ void TGR32_CorePage::OnPageFormatRebuild() {
 void TGR32_CorePage::DoRescaleLayers() {
   const QPoint Size = GetSize();
   // Without a previous size there is no relative place to keep: the layers stay where they are.
+  // The moves follow from the change of format, which undo replays by itself: they record nothing.
   if (FWidth > 0 && FHeight > 0) {
+    const HistoryPause Pause(FHistory);
     for (int I = 0; I < FLayers->Count(); ++I) {
-      auto* Layer = dynamic_cast<TPositionedLayer*>(FLayers->Items(I));
+      TGR32_PageContent* Layer = FLayers->Content(I);
       if (!Layer) continue;
       const TFloatRect Relative = AbsoluteToRelative(Layer->Location(), FWidth, FHeight);
-      Layer->SetLocation(RelativeToAbsolute(Relative, Size.x(), Size.y()));
+      Layer->FollowPageSize(RelativeToAbsolute(Relative, Size.x(), Size.y()));
     }
   }
   FWidth = Size.x();

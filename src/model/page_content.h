@@ -38,6 +38,9 @@ class TGR32_PageContent : public TPositionedLayer {
   // Project-wide settings handed to every layer: hit only where opaque, and the search half-size.
   virtual void SetAlphaHit(bool Value) = 0;
   virtual void SetAlphaHitSize(int Value) = 0;
+  // Places the layer where a new page size puts it. This follows an edit of the page, so a layer's
+  // lock does not hold it back.
+  virtual void FollowPageSize(const TFloatRect& Value) { SetLocation(Value); }
   // Automatic cropping of photos to their frame; only picture layers act on it.
   virtual void ApplyPictureAutoCrop(bool Value) {}
 

@@ -17,23 +17,6 @@ namespace {
 
 const QString kProjectSon = QStringLiteral("Project.son");
 
-// Disables the history for the lifetime of the guard, restoring it only when it was enabled.
-class HistoryPause {
- public:
-  explicit HistoryPause(TGR32_History& History) : FHistory(History), FWasEnabled(History.Enable()) {
-    FHistory.SetEnable(false);
-  }
-  ~HistoryPause() {
-    if (FWasEnabled) FHistory.SetEnable(true);
-  }
-  HistoryPause(const HistoryPause&) = delete;
-  HistoryPause& operator=(const HistoryPause&) = delete;
-
- private:
-  TGR32_History& FHistory;
-  bool FWasEnabled;
-};
-
 bool isRegisteredResampler(const QString& Name) { return createResampler(Name) != nullptr; }
 bool isRegisteredKernel(const QString& Name) { return createKernel(Name) != nullptr; }
 
@@ -63,7 +46,7 @@ void TGR32_CoreProject::GetUsesFile(QStringList& List) {
 bool TGR32_CoreProject::Save(const QString& Name, bool NewPath) {
   bool Result = false;
   {
-    HistoryPause Pause(*FHistory);
+    const HistoryPause Pause(FHistory.get());
     QStringList Files;
     GetUsesFile(Files);
     if (SaveSon(FTempFolder + kProjectSon)) {
@@ -90,7 +73,7 @@ bool TGR32_CoreProject::Save(const QString& Name, bool NewPath) {
 bool TGR32_CoreProject::Load(const QString& Name, bool NewPath) {
   bool Result = false;
   {
-    HistoryPause Pause(*FHistory);
+    const HistoryPause Pause(FHistory.get());
     Clear(true);
     Result = ReadProjectArchive(Name);
     if (!Result) Clear(true);  // never leave half a project behind
