@@ -27,6 +27,8 @@ class TGR32_ProjectInput {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void KeyDown(int Key, TShiftState Shift);
   void KeyUp(int Key, TShiftState Shift);
+  // The pointer left the control: the view's own cursor applies again.
+  void MouseLeave() { FCursor = 0; }
 
   // The view's hint text (set while the pointer is over a locked layer), and the cursor of the handle
   // under the pointer (0: the view's own cursor).

@@ -81,6 +81,22 @@ TEST_F(InputTest, WithSelectionOffClicksKeepTheSelectionButHandlesStillWork) {
   expectBox(A->Location(), {130, 100, 330, 300});
 }
 
+TEST_F(InputTest, TheCursorIsTheOneOfTheHandleUnderThePointer) {
+  click(view(200, 200));
+  Frame().MoveHandle().SetCursor(5);
+  Frame().TLCornerHandle().SetCursor(7);
+  const struct {
+    QPointF Point;
+    TCursor Cursor;
+  } Cases[] = {{view(100, 100), 7}, {view(200, 200), 5}, {view(900, 700), 0}, {view(101, 102), 7}};
+  for (const auto& C : Cases) {
+    moveTo(C.Point, 0);
+    EXPECT_EQ(Input->Cursor(), C.Cursor);
+  }
+  Input->MouseLeave();
+  EXPECT_EQ(Input->Cursor(), 0);
+}
+
 TEST_F(InputTest, TheSecondPressOfADoubleClickDoesNotSelect) {
   click(view(200, 200));
   press(view(600, 200), ssDouble);

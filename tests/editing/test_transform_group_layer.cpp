@@ -159,6 +159,37 @@ TEST_F(GroupTest, WithoutLiveUpdatesTheMembersJumpAtTheRelease) {
   expectBox(B->Location(), {400, 300, 500, 400});
 }
 
+TEST_F(GroupTest, WhereMembersOverlapTheFirstAddedTakesThePress) {
+  TGR32_CoreLayer* A = addLayer({100, 100, 300, 300});
+  TGR32_CoreLayer* B = addLayer({200, 200, 400, 400});
+  const QPointF CornerOfB = view(200, 200);  // inside A
+  const struct {
+    std::initializer_list<TGR32_CoreLayer*> Order;
+    TGR32_TransformGroupLayerDragState State;
+  } Cases[] = {{{A, B}, tgldsMove}, {{B, A}, tgldsSizeTL}};
+  for (const auto& C : Cases) {
+    Group().ClearLayers();
+    group(C.Order);
+    EXPECT_EQ(Group().GetDragState(px(CornerOfB.x()), px(CornerOfB.y())), C.State);
+  }
+}
+
+TEST_F(GroupTest, EveryMemberIsOutlinedWithTheStipple) {
+  group({addLayer({100, 100, 300, 200}), addLayer({500, 400, 700, 600}, 30)});
+  Group().Stipple().SetPatternArray({0xFFFF0000});
+  Project->RenderBuffer();
+  const auto red = [this](QPointF P) {
+    const TColor32 C = Project->Buffer().Pixel(px(P.x()), px(P.y()));
+    return RedComponent(C) > 200 && GreenComponent(C) < 150;
+  };
+  EXPECT_TRUE(red(view(200, 100)) || red(view(200, 99)));
+  EXPECT_TRUE(red(view(100, 150)) || red(view(99, 150)));
+  const TFloatPoint& P = Group().Layers(1)->TLCornerHandle().Point();
+  const TFloatPoint& Q = Group().Layers(1)->TRCornerHandle().Point();
+  EXPECT_TRUE(red(QPointF((P.X + Q.X) / 2, (P.Y + Q.Y) / 2)));
+  EXPECT_FALSE(red(view(400, 300)));
+}
+
 TEST_F(GroupTest, MembershipShowsTheGroupAndLetsMembersLeave) {
   TGR32_CoreLayer* A = addLayer({100, 100, 200, 200});
   TGR32_CoreLayer* B = addLayer({400, 300, 500, 400});

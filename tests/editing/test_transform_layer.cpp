@@ -262,6 +262,31 @@ TEST_F(TransformLayerTest, AReleaseOverTheFrameWithoutAPressOnItChangesNothing) 
   EXPECT_TRUE(History().RedoEnable());
 }
 
+TEST_F(TransformLayerTest, DuringAResizeTheSelectionStaysButDetachingEndsTheDrag) {
+  TGR32_CoreLayer* Layer = addSelected({100, 100, 300, 200});
+  TGR32_CoreLayer* Other = addLayer({500, 500, 600, 600});
+  press(view(300, 200));
+  moveTo(view(320, 210));
+  EXPECT_TRUE(Frame().IsWork());
+  Page->SetActiveLayer(Other);
+  EXPECT_EQ(Page->ActiveLayer(), Layer);
+  EXPECT_EQ(Frame().Layer(), Layer);
+  release(view(320, 210));
+  expectBox(Layer->Location(), {100, 100, 320, 210});
+
+  // A target that goes away takes the resize with it: no frame points at it, nothing is left in
+  // fast-rebuild mode.
+  press(view(320, 210));
+  moveTo(view(340, 220));
+  ASSERT_TRUE(Frame().IsWork());
+  Frame().SetLayer(nullptr);
+  EXPECT_EQ(Frame().Layer(), nullptr);
+  EXPECT_FALSE(Layer->FastRebuild());
+  EXPECT_FALSE(Frame().IsWork());
+  EXPECT_FALSE(Frame().Visible());
+  release(view(340, 220));
+}
+
 TEST_F(TransformLayerTest, AnglesAboveAFullTurnLoseWholeTurnsAndNegativeOnesStay) {
   const struct {
     float Value;
