@@ -48,7 +48,7 @@ void walkFiles(const QString& Folder, Visitor&& Visit) {
 
 }  // namespace
 
-void TFontList::Fill(int Charset) {
+void FontNameList::fill(int Charset) {
   for (const QString& Family : QFontDatabase::families(writingSystem(Charset))) {
     if (QFontDatabase::isPrivateFamily(Family) || !QFontDatabase::isScalable(Family)) continue;
     if (!FNames.contains(Family, Qt::CaseInsensitive)) FNames.append(Family);
@@ -58,16 +58,16 @@ void TFontList::Fill(int Charset) {
             [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
 }
 
-TFontList& FontList() {
-  static TFontList List = [] {
-    TFontList Made;
-    Made.Fill(kFontCharsetCyrillic);
+FontNameList& FontList() {
+  static FontNameList List = [] {
+    FontNameList Made;
+    Made.fill(kFontCharsetCyrillic);
     return Made;
   }();
   return List;
 }
 
-int AddPrivateFonts(const QString& Folder) {
+int addPrivateFonts(const QString& Folder) {
   if (Folder.isEmpty()) return 0;
   int Added = 0;
   walkFiles(Folder, [&Added](const QString& Path) {
@@ -77,12 +77,12 @@ int AddPrivateFonts(const QString& Folder) {
     addedFonts().insert(Path, Id);
     ++Added;
   });
-  TFontList& List = FontList();
-  List.Fill(List.Charset());
+  FontNameList& List = FontList();
+  List.fill(List.charset());
   return Added;
 }
 
-int RemovePrivateFonts(const QString& Folder) {
+int removePrivateFonts(const QString& Folder) {
   if (Folder.isEmpty()) return 0;
   int Removed = 0;
   walkFiles(Folder, [&Removed](const QString& Path) {
@@ -91,13 +91,13 @@ int RemovePrivateFonts(const QString& Folder) {
     if (QFontDatabase::removeApplicationFont(It.value())) ++Removed;
     addedFonts().erase(It);
   });
-  TFontList& List = FontList();
-  List.Clear();
-  List.Fill(List.Charset());
+  FontNameList& List = FontList();
+  List.clear();
+  List.fill(List.charset());
   return Removed;
 }
 
-QString PrivateFontFolder(const TManagerFolder& Folders) {
+QString privateFontFolder(const TManagerFolder& Folders) {
   const QString Kind = QStringLiteral("Font");
   if (!Folders.GetItem(Kind)) return {};
   // A kind without a chosen variant resolves to the work folder: take the kind's own folder then.

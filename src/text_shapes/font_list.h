@@ -12,17 +12,17 @@ class TManagerFolder;
 constexpr int kFontCharsetAll = 1;
 constexpr int kFontCharsetCyrillic = 204;
 
-class TFontList {
+class FontNameList {
  public:
-  const QStringList& Names() const { return FNames; }
-  int Count() const { return int(FNames.size()); }
+  const QStringList& names() const { return FNames; }
+  int count() const { return int(FNames.size()); }
   // The character set of the last fill.
-  int Charset() const { return FCharset; }
+  int charset() const { return FCharset; }
 
   // Adds every scalable family that covers the character set and is not listed yet (names compare
   // case-insensitively), remembers the set and sorts the list. Filling never clears the list.
-  void Fill(int Charset);
-  void Clear() { FNames.clear(); }
+  void fill(int Charset);
+  void clear() { FNames.clear(); }
 
  private:
   QStringList FNames;
@@ -30,17 +30,17 @@ class TFontList {
 };
 
 // The process-wide list, made and filled for Cyrillic on first use (needs the GUI application).
-TFontList& FontList();
+FontNameList& FontList();
 
 // Adds every file of Folder and of its sub-folders (sub-folders first, depth first) as a font of
 // this process only, then fills the list again for its character set. Returns how many were added;
 // files that are not fonts are skipped.
-int AddPrivateFonts(const QString& Folder);
-// Removes the fonts that AddPrivateFonts added from Folder, and rebuilds the list for its character
+int addPrivateFonts(const QString& Folder);
+// Removes the fonts that addPrivateFonts added from Folder, and rebuilds the list for its character
 // set so that it offers no face that is gone. Returns how many were removed.
-int RemovePrivateFonts(const QString& Folder);
+int removePrivateFonts(const QString& Folder);
 
 // The chosen variant of the content library's "Font" folder, the kind's own folder when no variant
 // is chosen, or empty when the library has no such kind (never the whole work folder, which the
 // folder manager falls back to).
-QString PrivateFontFolder(const TManagerFolder& Folders);
+QString privateFontFolder(const TManagerFolder& Folders);

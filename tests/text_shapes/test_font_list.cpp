@@ -37,30 +37,30 @@ bool sortedWithoutDuplicates(const QStringList& Names) {
 }  // namespace
 
 TEST(FontList, FillsByCharacterSetSortedAndNeverClears) {
-  TFontList Cyrillic;
-  Cyrillic.Fill(kFontCharsetCyrillic);
-  EXPECT_EQ(Cyrillic.Charset(), kFontCharsetCyrillic);
-  EXPECT_TRUE(Cyrillic.Names().contains("Liberation Sans"));
-  EXPECT_TRUE(Cyrillic.Names().contains("DejaVu Serif"));
-  EXPECT_TRUE(sortedWithoutDuplicates(Cyrillic.Names()));
-  const int Count = Cyrillic.Count();
-  Cyrillic.Fill(kFontCharsetCyrillic);
-  EXPECT_EQ(Cyrillic.Count(), Count);
+  FontNameList Cyrillic;
+  Cyrillic.fill(kFontCharsetCyrillic);
+  EXPECT_EQ(Cyrillic.charset(), kFontCharsetCyrillic);
+  EXPECT_TRUE(Cyrillic.names().contains("Liberation Sans"));
+  EXPECT_TRUE(Cyrillic.names().contains("DejaVu Serif"));
+  EXPECT_TRUE(sortedWithoutDuplicates(Cyrillic.names()));
+  const int Count = Cyrillic.count();
+  Cyrillic.fill(kFontCharsetCyrillic);
+  EXPECT_EQ(Cyrillic.count(), Count);
 
-  TFontList All;
-  All.Fill(kFontCharsetAll);
-  EXPECT_EQ(All.Charset(), kFontCharsetAll);
-  for (const QString& Name : Cyrillic.Names()) EXPECT_TRUE(All.Names().contains(Name)) << Name.toStdString();
-  EXPECT_TRUE(sortedWithoutDuplicates(All.Names()));
+  FontNameList All;
+  All.fill(kFontCharsetAll);
+  EXPECT_EQ(All.charset(), kFontCharsetAll);
+  for (const QString& Name : Cyrillic.names()) EXPECT_TRUE(All.names().contains(Name)) << Name.toStdString();
+  EXPECT_TRUE(sortedWithoutDuplicates(All.names()));
 
   // The chooser clears before filling; filling alone only adds.
-  Cyrillic.Fill(kFontCharsetAll);
-  EXPECT_EQ(Cyrillic.Names(), All.Names());
-  Cyrillic.Clear();
-  EXPECT_EQ(Cyrillic.Count(), 0);
+  Cyrillic.fill(kFontCharsetAll);
+  EXPECT_EQ(Cyrillic.names(), All.names());
+  Cyrillic.clear();
+  EXPECT_EQ(Cyrillic.count(), 0);
 
   // The process-wide list starts filled for Cyrillic.
-  EXPECT_TRUE(FontList().Names().contains("Liberation Sans"));
+  EXPECT_TRUE(FontList().names().contains("Liberation Sans"));
 }
 
 TEST(FontList, PrivateFontsAreAddedFromSubFoldersAndRemovedAgain) {
@@ -72,18 +72,18 @@ TEST(FontList, PrivateFontsAreAddedFromSubFoldersAndRemovedAgain) {
   const QString Face = QStringLiteral("Velminotst Sans");
   ASSERT_FALSE(isUsableFace(Face));
 
-  EXPECT_EQ(AddPrivateFonts(Folder), 1);
-  EXPECT_TRUE(FontList().Names().contains(Face));
+  EXPECT_EQ(addPrivateFonts(Folder), 1);
+  EXPECT_TRUE(FontList().names().contains(Face));
   EXPECT_TRUE(isUsableFace(Face));
   EXPECT_EQ(QFontInfo(GlyphEngine(Face, 30, 0).font()).family(), Face);
-  EXPECT_EQ(AddPrivateFonts(Folder), 0);  // already added
+  EXPECT_EQ(addPrivateFonts(Folder), 0);  // already added
 
-  EXPECT_EQ(RemovePrivateFonts(Folder), 1);
-  EXPECT_FALSE(FontList().Names().contains(Face));
+  EXPECT_EQ(removePrivateFonts(Folder), 1);
+  EXPECT_FALSE(FontList().names().contains(Face));
   EXPECT_FALSE(isUsableFace(Face));
-  EXPECT_TRUE(FontList().Names().contains("Liberation Sans"));
-  EXPECT_EQ(RemovePrivateFonts(Folder), 0);
-  EXPECT_EQ(AddPrivateFonts(QString()), 0);
+  EXPECT_TRUE(FontList().names().contains("Liberation Sans"));
+  EXPECT_EQ(removePrivateFonts(Folder), 0);
+  EXPECT_EQ(addPrivateFonts(QString()), 0);
 }
 
 TEST(FontList, PrivateFontFolderIsTheChosenVariantAndNeverTheWorkFolder) {
@@ -91,14 +91,14 @@ TEST(FontList, PrivateFontFolderIsTheChosenVariantAndNeverTheWorkFolder) {
   TManagerFolder Folders;
   Folders.SetWorkFolder(Dir.path());
   Folders.Root()->SetFolder("Content");
-  EXPECT_TRUE(PrivateFontFolder(Folders).isEmpty());
+  EXPECT_TRUE(privateFontFolder(Folders).isEmpty());
 
   auto* Font = new TManagerFolderItem(Folders.Root());
   Font->SetFolder("Font");
-  EXPECT_EQ(PrivateFontFolder(Folders), Folders.WorkFolder() + "Content/Font/");
+  EXPECT_EQ(privateFontFolder(Folders), Folders.WorkFolder() + "Content/Font/");
 
   auto* Variant = new TManagerFolderItem(Font);
   Variant->SetFolder("Set2");
   Variant->SetDefault(true);
-  EXPECT_EQ(PrivateFontFolder(Folders), Folders.WorkFolder() + "Content/Font/Set2/");
+  EXPECT_EQ(privateFontFolder(Folders), Folders.WorkFolder() + "Content/Font/Set2/");
 }
