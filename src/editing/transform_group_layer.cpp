@@ -6,7 +6,6 @@
 #include "editing/overlay_support.h"
 #include "editing/transform_geometry.h"
 #include "history/history.h"
-#include "model/image_layer.h"
 #include "model/layer.h"
 #include "model/page.h"
 #include "model/project.h"

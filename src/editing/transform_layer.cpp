@@ -7,7 +7,6 @@
 #include "editing/transform_geometry.h"
 #include "history/history.h"
 #include "imaging/geometry.h"
-#include "model/image_layer.h"
 #include "model/layer.h"
 #include "model/page.h"
 #include "model/project.h"
