@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <cmath>
 #include <functional>
 
 #include "history/history.h"
@@ -413,4 +414,17 @@ TEST(TextTags, TextureNameResolvesAgainstTheDataFolderAndOnlyOutsideFilesArePack
   Text.GetUsesFile(Files, Save);
   ASSERT_EQ(Files.size(), 2);
   EXPECT_EQ(Files[0], QStringLiteral("/home/me/wood.png"));
+}
+
+TEST_F(TextHistory, FittingABlockOfEmptyLinesLeavesTheScaleFinite) {
+  // Undo restores a text without the blank rule, so a block can hold only empty lines: no width.
+  TGR32_Text Text(&History);
+  Text.SetText("\n");
+  Text.SetText("a");
+  History.Undo();
+  ASSERT_EQ(Text.StringList(), QStringList{""});
+  const TFloatRect Rect{0, 0, 200, 100};
+  EXPECT_EQ(Text.AdaptiveRect(Rect), Rect);
+  EXPECT_TRUE(std::isfinite(Text.FontScale().X));
+  EXPECT_TRUE(std::isfinite(Text.FontScale().Y));
 }
