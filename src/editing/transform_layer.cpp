@@ -1,5 +1,6 @@
 #include "editing/transform_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "model/page.h"
 #include "model/project.h"
 #include "raster/lines.h"
+#include "raster/transforms.h"
 #include "storage/son.h"
 #include "storage/text_values.h"
 

@@ -12,7 +12,6 @@
 #include "imaging/bitmap_handle.h"
 #include "imaging/stipple.h"
 #include "raster/layers.h"
-#include "raster/transforms.h"
 #include "storage/load_save_property.h"
 
 class TGR32_CoreLayer;
