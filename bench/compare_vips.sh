@@ -6,45 +6,25 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-3}"
 "$root/scripts/ensure-packages.sh" libvips-tools
-build="$root/build/bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF -DVELMINO_BENCH=ON >/dev/null
-cmake --build "$build" --target velmino-bench-cli -j "$(nproc)" >/dev/null
+source "$root/bench/bench_lib.sh"
+bench_build velmino-bench-cli
 cli="$build/bench/velmino-bench-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1
-
-# Best wall time of a command in milliseconds over $runs runs.
-best_ms() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
 
 # Runs a chain of vips commands as one job.
 vips_chain() { for cmd in "$@"; do eval "$cmd"; done; }
-
-report() {  # name ours_ms theirs_ms
-  awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-44s ours %6d ms   vips %6d ms   ratio %.2f\n", n, a, b, a / b }'
-}
 
 "$cli" make-photo "$work/photo.jpg" 6000 4000
 "$cli" make-cutout "$work/a4.tif" 2480 3508
 
 ours=$(best_ms "$cli" shrink "$work/photo.jpg" "$work/ours-small.jpg" 2480 1653)
 theirs=$(best_ms vips thumbnail "$work/photo.jpg" "$work/vips-small.jpg" 2480 --height 1653 --size force)
-report "shrink 6000x4000 JPEG to 2480x1653 (cubic)" "$ours" "$theirs"
+report "shrink 6000x4000 JPEG to 2480x1653 (cubic)" "$ours" vips "$theirs"
 
 ours=$(best_ms "$cli" rotate "$work/a4.tif" "$work/ours-rot.tif" 17)
 theirs=$(best_ms vips rotate "$work/a4.tif" "$work/vips-rot.tif" 17 --interpolate bilinear)
-report "rotate A4@300dpi RGBA by 17 deg (bilinear)" "$ours" "$theirs"
+report "rotate A4@300dpi RGBA by 17 deg (bilinear)" "$ours" vips "$theirs"
 
 # Drop shadow: vips needs a chain of commands (blur of the alpha, tint, offset, composite).
 sigma=12; dx=30; dy=30
@@ -57,4 +37,4 @@ theirs=$(best_ms vips_chain \
   "vips bandjoin '$work/zero.v $work/zero.v $work/zero.v $work/moved.v' '$work/shadow.v'" \
   "vips embed '$work/a4.tif' '$work/image.v' $((3 * sigma)) $((3 * sigma)) $((2480 + dx + 6 * sigma)) $((3508 + dy + 6 * sigma))" \
   "vips composite '$work/shadow.v $work/image.v' '$work/vips-shadow.tif' 2")  # 2 = over
-report "drop shadow on A4@300dpi RGBA" "$ours" "$theirs"
+report "drop shadow on A4@300dpi RGBA" "$ours" "vips chain" "$theirs"

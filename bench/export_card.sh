@@ -8,12 +8,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-3}"
 "$root/scripts/ensure-packages.sh" time python3
-build="$root/build/bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF -DVELMINO_BENCH=ON >/dev/null
-cmake --build "$build" --target velmino-bench-cli velmino-render velmino-sample-card -j "$(nproc)" >/dev/null
+source "$root/bench/bench_lib.sh"
+bench_build velmino-bench-cli velmino-render velmino-sample-card
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 
 "$build/tools/velmino-sample-card" --print "$work/card.vpf" >/dev/null 2>&1
 # The photo is the largest picture packed in the card; a render decodes it once per page.
@@ -25,19 +23,6 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     print(big.filename)
 PY
 photo="$(ls "$work/photos"/*.jpg)"
-
-best_ms() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end ms
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
 
 decode=$(best_ms "$build/bench/velmino-bench-cli" decode "$photo" "$photo")
 export_ms=$(best_ms "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg")

@@ -7,34 +7,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-3}"
 "$root/scripts/ensure-packages.sh" libvips-tools imagemagick
-build="${VELMINO_BENCH_BUILD:-$root/build/bench}"  # an existing build folder may be given
-if [ -z "${VELMINO_BENCH_BUILD:-}" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF -DVELMINO_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target velmino-filter-cli velmino_bench_filters -j "${VELMINO_JOBS:-$(nproc)}" >/dev/null
+source "$root/bench/bench_lib.sh"
+bench_build velmino-filter-cli velmino_bench_filters
 cli="$build/bench/velmino-filter-cli"
 im="$(command -v convert-im6.q16 || command -v convert)"  # ImageMagick as Debian installs it
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1
-
-best_ms() {  # best wall time of a command over $runs runs, in milliseconds
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
-
-report() {  # name ours_ms tool theirs_ms
-  awk -v n="$1" -v a="$2" -v t="$3" -v b="$4" \
-    'BEGIN { printf "%-40s ours %6d ms   %-11s %6d ms   ratio %.2f\n", n, a, t, b, a / b }'
-}
 
 page="$work/page.tif"
 "$im" -size 2480x3508 gradient:'#c08040'-'#2050a0' -attenuate 0.4 +noise Uniform -alpha set "$page"

@@ -1,5 +1,7 @@
 #include "storage/son.h"
 
+#include "storage/folders.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -254,13 +256,7 @@ bool SonDocument::loadFrom(const QString& path) {
 bool SonDocument::saveTo(const QString& path) const {
   const QByteArray bytes = toBytes();
   if (bytes.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return writeFileAtomically(path, bytes);
 }
 
 bool loadSonFile(const QString& path, const QString& expectedRoot, SonDocument& doc) {
