@@ -5,6 +5,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
+"$root/scripts/ensure-packages.sh" clang-14 libclang-rt-14-dev python3
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMINO_TESTS=OFF -DVELMINO_FUZZ=ON
