@@ -69,58 +69,78 @@ constexpr int mixByAlpha(int W, int K, int C) { return (W * K + (255 - W) * C + 
 
 // ---- HSL correction ----
 
-struct HslParams {
-  int hue;
-  int factor;  // saturation factor f
-  Table lightness;
+// Where a hue lands in the HSL-to-RGB step: the ramp's angle and which of (hi, ramp, lo) goes to red,
+// green and blue.
+struct HueSector {
+  std::uint8_t angle;
+  std::uint8_t red, green, blue;
 };
 
-TColor32 hslPixel(TColor32 C, const HslParams& P) {
-  const int R = red(C), G = green(C), B = blue(C);
-  int Min = R, Max = G, Base = 120, D = (B - R) * 60;
-  if (G < R) {
-    Min = G;
-    Max = R;
-    Base = 0;
-    D = (G - B) * 60;
-  }
-  if (Max < B) {
-    Max = B;
-    Base = 240;
-    D = (R - G) * 60;
-  } else if (B < Min) {
-    Min = B;
-  }
-  const int Sum = Max + Min, Delta = Max - Min;
-  const int L = clamp255(Sum >> 1);
-  int H = P.hue, S = 0;
-  if (Delta != 0) {
-    S = (Delta * 255) / (Sum > 255 ? 512 - Sum : Sum);
-    H = D / Delta + P.hue + Base;
-    S += (S * P.factor) / 255;
-  }
-  S = clamp255(S);
+// Every division of the per-pixel conversion by a pixel-dependent value is read from a table built
+// with the same integer expressions, so the results are those of the plain arithmetic.
+struct HslTables {
+  int hue = 0;
+  std::vector<std::uint8_t> saturation;  // [max << 8 | min]: the corrected saturation, clamped
+  std::vector<std::uint8_t> hueStep;     // [delta << 8 | diff]: (diff * 60) div delta, diff <= delta
+  std::array<HueSector, 721> sectors{};  // [H + 240] for the unwrapped H of -240..480
+  Table lightness{};
+};
+
+constexpr int HueLow = -240;  // lowest unwrapped hue: -60 + 0 - 180
+
+HueSector hueSector(int H) {
   if (H > 359) H -= 360;
   if (H < 0) H += 360;
-  const Table& Lt = P.lightness;
-  if (S == 0) {
-    const int Grey = Lt[std::size_t(L)];
-    return withChannels(C, Grey, Grey, Grey);
-  }
-  const int T1 = L < 128 ? (S + 255) * L : (L + S) * 255 - L * S;
-  const int T2 = 511 * L - T1;
-  const int Hi = T1 / 255, Lo = T2 / 255;
-  const auto Ramp = [&](int K) { return (60 * T2 + (T1 - T2) * K) / 15300; };
-  int Rn, Gn, Bn;
-  switch (H / 60) {
-    case 0: Rn = Hi, Gn = Ramp(H), Bn = Lo; break;
-    case 1: Rn = Ramp(120 - H), Gn = Hi, Bn = Lo; break;
-    case 2: Rn = Lo, Gn = Hi, Bn = Ramp(H - 120); break;
-    case 3: Rn = Lo, Gn = Ramp(240 - H), Bn = Hi; break;
-    case 4: Rn = Ramp(H - 240), Gn = Lo, Bn = Hi; break;
-    default: Rn = Hi, Gn = Lo, Bn = Ramp(360 - H); break;
-  }
-  return withChannels(C, Lt[std::size_t(clamp255(Rn))], Lt[std::size_t(clamp255(Gn))], Lt[std::size_t(clamp255(Bn))]);
+  // Indexes into (hi, ramp, lo) for red, green and blue, and the ramp's angle, by H div 60.
+  static constexpr std::uint8_t Order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+  static constexpr int AngleSign[6] = {1, -1, 1, -1, 1, -1};
+  static constexpr int AngleBase[6] = {0, 120, -120, 240, -240, 360};
+  const int Sector = H / 60;
+  const auto& O = Order[Sector];
+  return {std::uint8_t(AngleBase[Sector] + AngleSign[Sector] * H), O[0], O[1], O[2]};
+}
+
+HslTables hslTables(int Hue, int Saturation, int Lightness) {
+  HslTables T;
+  T.hue = std::clamp(Hue, -180, 180);
+  const int S = std::clamp(Saturation, -255, 255);
+  const int L = std::clamp(Lightness, -255, 255);
+  const int F = S > 0 ? roundToInt(std::pow(S / 25.5, 1.7) * 14.5) : S;
+  T.lightness = makeTable([L](int I) { return L < 0 ? I - ((I * -L) >> 8) : I + ((L * (255 - I)) >> 8); });
+  T.saturation.assign(65536, 0);
+  T.hueStep.assign(65536, 0);
+  for (int Max = 1; Max < 256; ++Max)
+    for (int Min = 0; Min < Max; ++Min) {
+      const int Sum = Max + Min, Delta = Max - Min;
+      const int S0 = (Delta * 255) / (Sum > 255 ? 512 - Sum : Sum);
+      T.saturation[std::size_t(Max << 8 | Min)] = std::uint8_t(clamp255(S0 + (S0 * F) / 255));
+    }
+  for (int Delta = 1; Delta < 256; ++Delta)
+    for (int Diff = 0; Diff <= Delta; ++Diff) T.hueStep[std::size_t(Delta << 8 | Diff)] = std::uint8_t(Diff * 60 / Delta);
+  for (int H = HueLow; H < HueLow + int(T.sectors.size()); ++H) T.sectors[std::size_t(H - HueLow)] = hueSector(H);
+  return T;
+}
+
+TColor32 hslPixel(TColor32 C, const HslTables& T) {
+  const int R = red(C), G = green(C), B = blue(C);
+  // Minimum, maximum, the hue base and the signed difference whose 60-fold is divided by delta.
+  const bool RedFirst = G < R;
+  int Min = RedFirst ? G : R, Max = RedFirst ? R : G, Base = RedFirst ? 0 : 120, Diff = RedFirst ? G - B : B - R;
+  const bool BlueMax = Max < B;
+  Min = !BlueMax && B < Min ? B : Min;
+  Base = BlueMax ? 240 : Base;
+  Diff = BlueMax ? R - G : Diff;
+  Max = BlueMax ? B : Max;
+  const unsigned L = unsigned(Max + Min) >> 1;
+  const unsigned S = T.saturation[std::size_t(Max << 8 | Min)];
+  const int Step = T.hueStep[std::size_t((Max - Min) << 8 | std::abs(Diff))];
+  const HueSector& Sector = T.sectors[std::size_t((Diff < 0 ? -Step : Step) + Base + T.hue - HueLow)];
+  // HSL to RGB; a saturation of 0 gives L in all three channels after the limit to 255.
+  const unsigned T1 = L < 128 ? (S + 255) * L : (L + S) * 255 - L * S;
+  const unsigned T2 = 511 * L - T1;
+  const unsigned Values[3] = {T1 / 255, (60 * T2 + (T1 - T2) * Sector.angle) / 15300, T2 / 255};
+  const auto Out = [&](std::uint8_t Index) { return int(T.lightness[std::min(Values[Index], 255u)]); };
+  return withChannels(C, Out(Sector.red), Out(Sector.green), Out(Sector.blue));
 }
 
 // ---- colourise ----
@@ -149,28 +169,131 @@ TColor32 hsvColour(int H, int S, int V) {
 
 // ---- sharpen ----
 
-// Vertical sums of each column over the window rows, kept up to date while the row moves down.
-struct ColumnSums {
-  std::vector<std::uint64_t> r, g, b;
-  explicit ColumnSums(int W) : r(std::size_t(W)), g(std::size_t(W)), b(std::size_t(W)) {}
-  void add(const TColor32* Line, int W, int Sign) {
-    for (int X = 0; X < W; ++X) {
-      r[std::size_t(X)] += std::uint64_t(std::int64_t(Sign) * red(Line[X]));
-      g[std::size_t(X)] += std::uint64_t(std::int64_t(Sign) * green(Line[X]));
-      b[std::size_t(X)] += std::uint64_t(std::int64_t(Sign) * blue(Line[X]));
-    }
-  }
+// Window sums of R, G and B. The usual ones pack the three channels into one 64-bit word, 21 bits a
+// channel (blue lowest): adding and subtracting packed words is exact channel by channel whenever each
+// channel of the final result lies in 0 .. 2^21 - 1, however the intermediate words wrap. Windows too
+// large for that keep one 64-bit sum a channel.
+constexpr int LaneBits = 21;
+constexpr std::uint64_t LaneMask = (std::uint64_t(1) << LaneBits) - 1;
+
+// Exact N div D for the channel sum N of D pixels (N <= 255 * D) by one multiplication: with
+// M = ceil(2^40 / D), N * M / 2^40 exceeds N / D by less than N * D / 2^40 / D, which stays below the
+// gap to the next integer while 255 * D * D < 2^40. D = 0 gives 0.
+struct ReciprocalDivisor {
+  static constexpr int Shift = 40;
+  std::uint64_t multiplier = 0;
+  ReciprocalDivisor() = default;
+  explicit ReciprocalDivisor(std::uint64_t D) : multiplier(D == 0 ? 0 : ((std::uint64_t(1) << Shift) + D - 1) / D) {}
+  unsigned operator()(std::uint64_t N) const { return unsigned((N * multiplier) >> Shift); }
 };
 
-// Prefix sums with a leading 0, so that the sum of [A, B] is P[B + 1] - P[A].
-template <class Get>
-void prefix(std::vector<std::uint64_t>& P, int W, Get&& Value) {
-  P.assign(std::size_t(W) + 1, 0);
-  for (int X = 0; X < W; ++X) P[std::size_t(X) + 1] = P[std::size_t(X)] + Value(X);
+struct PlainDivisor {
+  std::uint64_t divisor = 0;
+  PlainDivisor() = default;
+  explicit PlainDivisor(std::uint64_t D) : divisor(D) {}
+  unsigned operator()(std::uint64_t N) const { return divisor == 0 ? 0 : unsigned(N / divisor); }
+};
+
+struct PackedSums {
+  using Sum = std::uint64_t;
+  using Divisor = ReciprocalDivisor;
+  // The largest radius whose sums (at most 255 * (2r)^2 a channel) fit a lane; it also keeps
+  // 255 * D * D below 2^40 for the divisor.
+  static constexpr int MaxRadius = 44;
+  static Sum of(TColor32 C) {
+    return Sum(red(C)) << (2 * LaneBits) | Sum(green(C)) << LaneBits | Sum(blue(C));
+  }
+  static std::uint64_t channel(Sum S, int Lane) { return (S >> (Lane * LaneBits)) & LaneMask; }
+};
+static_assert(255 * (2 * PackedSums::MaxRadius) * (2 * PackedSums::MaxRadius) <= int(LaneMask));
+
+struct WideSums {
+  struct Sum {
+    std::array<std::uint64_t, 3> lanes{};  // blue, green, red
+    Sum operator+(const Sum& O) const { return {{lanes[0] + O.lanes[0], lanes[1] + O.lanes[1], lanes[2] + O.lanes[2]}}; }
+    Sum operator-(const Sum& O) const { return {{lanes[0] - O.lanes[0], lanes[1] - O.lanes[1], lanes[2] - O.lanes[2]}}; }
+  };
+  using Divisor = PlainDivisor;
+  static Sum of(TColor32 C) { return {{std::uint64_t(blue(C)), std::uint64_t(green(C)), std::uint64_t(red(C))}}; }
+  static std::uint64_t channel(const Sum& S, int Lane) { return S.lanes[std::size_t(Lane)]; }
+};
+
+// Result channel by (C << 8 | average): clamp(Trunc((C - avg) * factor + C)).
+std::vector<std::uint8_t> sharpenTable(int Intensity) {
+  const double Factor = Intensity / 10.0;
+  std::vector<std::uint8_t> T(65536);
+  for (int C = 0; C < 256; ++C)
+    for (int Avg = 0; Avg < 256; ++Avg)
+      T[std::size_t(C << 8 | Avg)] = std::uint8_t(clamp255(int(std::trunc(double(C - Avg) * Factor + C))));
+  return T;
 }
 
-int sharpenChannel(int C, std::int64_t Average, double Factor) {
-  return clamp255(int(std::trunc(double(C - Average) * Factor + C)));
+template <class Sums>
+class SharpenPass {
+ public:
+  using Sum = typename Sums::Sum;
+
+  SharpenPass(int Width, int Radius, int Intensity)
+      : w(Width), r(Radius), sharp(sharpenTable(Intensity)), columns(std::size_t(Width)),
+        excluded(std::size_t(Width)), prefix(std::size_t(Width) + 1),
+        divisors(std::size_t(std::min(Width, 2 * Radius + 1)) + 1) {}
+
+  // Column sums over the window rows: Sign +1 adds a row, -1 removes it.
+  void addRow(const TColor32* Line, int Sign) {
+    for (int X = 0; X < w; ++X) {
+      const Sum V = Sums::of(Line[X]);
+      columns[std::size_t(X)] = Sign > 0 ? columns[std::size_t(X)] + V : columns[std::size_t(X)] - V;
+    }
+  }
+
+  // One output row whose window spans Rows rows (those added so far).
+  void row(const TColor32* Line, TColor32* Out, int Rows) {
+    // Excluded[x]: column x of the window without the pixel of this row. Its prefix sums give the
+    // window without this row; subtracting Excluded[x] then removes column x too.
+    for (int X = 0; X < w; ++X) {
+      excluded[std::size_t(X)] = columns[std::size_t(X)] - Sums::of(Line[X]);
+      prefix[std::size_t(X) + 1] = prefix[std::size_t(X)] + excluded[std::size_t(X)];
+    }
+    if (Rows != divisorRows) setDivisors(Rows);
+    for (int X = 0; X < w; ++X) {
+      const int X0 = std::max(0, X - r), X1 = std::min(w - 1, X + r) + 1;
+      const Sum S = prefix[std::size_t(X1)] - prefix[std::size_t(X0)] - excluded[std::size_t(X)];
+      const auto& Divide = divisors[std::size_t(X1 - X0)];
+      const TColor32 P = Line[X];
+      const auto Channel = [&](int C, int Lane) {
+        return sharp[std::size_t(C << 8 | int(Divide(Sums::channel(S, Lane))))];
+      };
+      Out[X] = Color32(Channel(red(P), 2), Channel(green(P), 1), Channel(blue(P), 0));
+    }
+  }
+
+ private:
+  // One divisor per window width: the pixel count is (rows - 1) * (columns - 1).
+  void setDivisors(int Rows) {
+    divisorRows = Rows;
+    for (std::size_t Cols = 1; Cols < divisors.size(); ++Cols)
+      divisors[Cols] = typename Sums::Divisor(std::uint64_t(Rows - 1) * (Cols - 1));
+  }
+
+  int w, r;
+  std::vector<std::uint8_t> sharp;
+  std::vector<Sum> columns, excluded, prefix;
+  std::vector<typename Sums::Divisor> divisors;
+  int divisorRows = -1;
+};
+
+template <class Sums>
+void sharpenWith(TBitmap32& Buffer, int R, int Intensity) {
+  const int W = Buffer.Width(), H = Buffer.Height();
+  TBitmap32 Result(W, H);
+  SharpenPass<Sums> Pass(W, R, Intensity);
+  for (int Y = 0; Y <= std::min(H - 1, R); ++Y) Pass.addRow(Buffer.ScanLine(Y), 1);
+  for (int Y = 0; Y < H; ++Y) {
+    Pass.row(Buffer.ScanLine(Y), Result.ScanLine(Y), std::min(H - 1, Y + R) - std::max(0, Y - R) + 1);
+    if (Y - R >= 0) Pass.addRow(Buffer.ScanLine(Y - R), -1);
+    if (Y + R + 1 < H) Pass.addRow(Buffer.ScanLine(Y + R + 1), 1);
+  }
+  std::copy(Result.Bits(), Result.Bits() + std::size_t(W) * std::size_t(H), Buffer.Bits());
 }
 
 // Minimum and maximum of red, green and blue over all pixels. Bytes are compared 16 at a time (four
@@ -210,13 +333,9 @@ std::pair<std::array<int, 3>, std::array<int, 3>> channelRanges(const TBitmap32&
 }  // namespace
 
 void hslCorrectPixels(TBitmap32& Buffer, int Hue, int Saturation, int Lightness) {
-  HslParams P;
-  P.hue = std::clamp(Hue, -180, 180);
-  const int S = std::clamp(Saturation, -255, 255);
-  const int L = std::clamp(Lightness, -255, 255);
-  P.factor = S > 0 ? roundToInt(std::pow(S / 25.5, 1.7) * 14.5) : S;
-  P.lightness = makeTable([L](int I) { return L < 0 ? I - ((I * -L) >> 8) : I + ((L * (255 - I)) >> 8); });
-  forEachPixel(Buffer, [&P](TColor32 C) { return hslPixel(C, P); });
+  if (Buffer.Empty()) return;
+  const HslTables T = hslTables(Hue, Saturation, Lightness);
+  forEachPixel(Buffer, [&T](TColor32 C) { return hslPixel(C, T); });
 }
 
 void bcsCorrectPixels(TBitmap32& Buffer, int Brightness, int Contrast, int Saturation) {
@@ -261,43 +380,12 @@ void colorizePixels(TBitmap32& Buffer, int Hue, int Saturation, double Luminosit
 
 void sharpenPixels(TBitmap32& Buffer, int Intensity, int Neighbourhood) {
   if (Buffer.Empty()) return;
-  const int W = Buffer.Width(), H = Buffer.Height();
-  const int R = std::max(0, Neighbourhood / 2);
-  const double Factor = Intensity / 10.0;
-  TBitmap32 Result(W, H);
-  ColumnSums Columns(W);
-  for (int Y = 0; Y <= std::min(H - 1, R); ++Y) Columns.add(Buffer.ScanLine(Y), W, 1);
-  std::vector<std::uint64_t> WinR, WinG, WinB, RowR, RowG, RowB;
-  for (int Y = 0; Y < H; ++Y) {
-    // Columns holds rows max(0, Y - R) .. min(H - 1, Y + R).
-    const TColor32* Line = Buffer.ScanLine(Y);
-    prefix(WinR, W, [&](int X) { return Columns.r[std::size_t(X)]; });
-    prefix(WinG, W, [&](int X) { return Columns.g[std::size_t(X)]; });
-    prefix(WinB, W, [&](int X) { return Columns.b[std::size_t(X)]; });
-    prefix(RowR, W, [&](int X) { return std::uint64_t(red(Line[X])); });
-    prefix(RowG, W, [&](int X) { return std::uint64_t(green(Line[X])); });
-    prefix(RowB, W, [&](int X) { return std::uint64_t(blue(Line[X])); });
-    const std::int64_t Rows = std::min(H - 1, Y + R) - std::max(0, Y - R) + 1;
-    TColor32* Out = Result.ScanLine(Y);
-    for (int X = 0; X < W; ++X) {
-      const std::size_t X0 = std::size_t(std::max(0, X - R)), X1 = std::size_t(std::min(W - 1, X + R)) + 1;
-      const std::int64_t Count = (Rows - 1) * std::int64_t(X1 - X0 - 1);
-      // The window without row Y and column X: column X's sum and row Y's part both hold the pixel.
-      const auto Average = [&](const std::vector<std::uint64_t>& Win, const std::vector<std::uint64_t>& Row,
-                               const std::vector<std::uint64_t>& Col, int Own) -> std::int64_t {
-        if (Count == 0) return 0;
-        const std::uint64_t Sum = Win[X1] - Win[X0] - (Row[X1] - Row[X0]) - Col[std::size_t(X)] + std::uint64_t(Own);
-        return std::int64_t(Sum) / Count;
-      };
-      const TColor32 P = Line[X];
-      Out[X] = Color32(std::uint8_t(sharpenChannel(red(P), Average(WinR, RowR, Columns.r, red(P)), Factor)),
-                       std::uint8_t(sharpenChannel(green(P), Average(WinG, RowG, Columns.g, green(P)), Factor)),
-                       std::uint8_t(sharpenChannel(blue(P), Average(WinB, RowB, Columns.b, blue(P)), Factor)));
-    }
-    if (Y - R >= 0) Columns.add(Buffer.ScanLine(Y - R), W, -1);
-    if (Y + R + 1 < H) Columns.add(Buffer.ScanLine(Y + R + 1), W, 1);
-  }
-  std::copy(Result.Bits(), Result.Bits() + std::size_t(W) * std::size_t(H), Buffer.Bits());
+  // A window reaching past every edge acts as one reaching just to them.
+  const int R = std::clamp(Neighbourhood / 2, 0, std::max(Buffer.Width(), Buffer.Height()));
+  if (R <= PackedSums::MaxRadius)
+    sharpenWith<PackedSums>(Buffer, R, Intensity);
+  else
+    sharpenWith<WideSums>(Buffer, R, Intensity);
 }
 
 void contrastPixels(TBitmap32& Buffer, int Amount) {

@@ -4,11 +4,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "imaging/colour_filters.h"
 #include "imaging/filter_list.h"
+#include "imaging/filter_pixels.h"
 
 namespace {
 
@@ -182,6 +186,140 @@ TEST(ColourFilters, SharpenAveragesTheWindowWithoutThePixelsRowAndColumn) {
   EXPECT_EQ(B.Pixel(1, 1), argb(255, 190, 190, 190));  // corners average 10: 90 + 100
   EXPECT_EQ(B.Pixel(0, 0), argb(255, 0, 0, 0));        // only the centre counts: -90 + 10
   EXPECT_EQ(B.Pixel(1, 0), argb(255, 50, 50, 50));     // (0,1) and (2,1) average 50
+}
+
+// Straightforward renderings of the HSL and sharpen rules, step by step, to hold the table-driven
+// procedures to.
+namespace reference {
+
+int clamp255(int V) { return std::clamp(V, 0, 255); }
+
+TColor32 hsl(TColor32 C, int Hue, int Saturation, int Lightness) {
+  const int h = std::clamp(Hue, -180, 180), s = std::clamp(Saturation, -255, 255);
+  const int l = std::clamp(Lightness, -255, 255);
+  const int f = s > 0 ? int(std::nearbyint(std::pow(s / 25.5, 1.7) * 14.5)) : s;
+  const auto Lt = [l](int i) { return clamp255(l < 0 ? i - ((i * -l) >> 8) : i + ((l * (255 - i)) >> 8)); };
+  const int R = RedComponent(C), G = GreenComponent(C), B = BlueComponent(C);
+  int min = R, max = G, base = 120, d = (B - R) * 60;
+  if (G < R) min = G, max = R, base = 0, d = (G - B) * 60;
+  if (max < B)
+    max = B, base = 240, d = (R - G) * 60;
+  else if (B < min)
+    min = B;
+  const int sum = max + min, delta = max - min;
+  int L = sum >> 1, H, S;
+  if (delta == 0) {
+    H = h, S = 0;
+  } else {
+    S = (delta * 255) / (sum > 255 ? 512 - sum : sum);
+    H = d / delta + h + base;
+    S = S + (S * f) / 255;
+  }
+  L = clamp255(L), S = clamp255(S);
+  if (H > 359) H -= 360;
+  if (H < 0) H += 360;
+  int Rn, Gn, Bn;
+  if (S == 0) {
+    Rn = Gn = Bn = L;
+  } else {
+    const int t1 = L < 128 ? (S + 255) * L : (L + S) * 255 - L * S, t2 = 511 * L - t1;
+    const int hi = t1 / 255, lo = t2 / 255;
+    const auto ramp = [&](int k) { return (60 * t2 + (t1 - t2) * k) / 15300; };
+    if (H < 60) Rn = hi, Gn = ramp(H), Bn = lo;
+    else if (H < 120) Rn = ramp(120 - H), Gn = hi, Bn = lo;
+    else if (H < 180) Rn = lo, Gn = hi, Bn = ramp(H - 120);
+    else if (H < 240) Rn = lo, Gn = ramp(240 - H), Bn = hi;
+    else if (H < 300) Rn = ramp(H - 240), Gn = lo, Bn = hi;
+    else Rn = hi, Gn = lo, Bn = ramp(360 - H);
+  }
+  return Color32(std::uint8_t(Lt(clamp255(Rn))), std::uint8_t(Lt(clamp255(Gn))), std::uint8_t(Lt(clamp255(Bn))),
+                 AlphaComponent(C));
+}
+
+std::vector<TColor32> sharpen(const std::vector<TColor32>& In, int W, int H, int Intensity, int Neighbourhood) {
+  const int r = Neighbourhood / 2;
+  const double factor = Intensity / 10.0;
+  std::vector<TColor32> Out(In.size());
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int x0 = std::max(0, x - r), x1 = std::min(W - 1, x + r);
+      const int y0 = std::max(0, y - r), y1 = std::min(H - 1, y + r);
+      std::int64_t sums[3] = {0, 0, 0};
+      for (int v = y0; v <= y1; ++v)
+        for (int u = x0; u <= x1; ++u) {
+          if (v == y || u == x) continue;
+          const TColor32 P = In[std::size_t(v * W + u)];
+          sums[0] += RedComponent(P), sums[1] += GreenComponent(P), sums[2] += BlueComponent(P);
+        }
+      const std::int64_t count = std::int64_t(y1 - y0) * (x1 - x0);
+      const TColor32 P = In[std::size_t(y * W + x)];
+      const int C[3] = {RedComponent(P), GreenComponent(P), BlueComponent(P)};
+      int N[3];
+      for (int k = 0; k < 3; ++k) {
+        const std::int64_t avg = count == 0 ? 0 : sums[k] / count;
+        N[k] = clamp255(int(std::trunc(double(C[k] - avg) * factor + C[k])));
+      }
+      Out[std::size_t(y * W + x)] = Color32(std::uint8_t(N[0]), std::uint8_t(N[1]), std::uint8_t(N[2]));
+    }
+  return Out;
+}
+
+}  // namespace reference
+
+// Random pixels with random alpha, then every mix of the channel values at the edges of the ranges.
+std::vector<TColor32> testPixels(std::mt19937& Rng, std::size_t Random) {
+  std::vector<TColor32> P;
+  for (std::size_t I = 0; I < Random; ++I) P.push_back(TColor32(Rng()));
+  const int Edges[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+  for (int R : Edges)
+    for (int G : Edges)
+      for (int B : Edges) P.push_back(Color32(std::uint8_t(R), std::uint8_t(G), std::uint8_t(B), std::uint8_t(R ^ B)));
+  return P;
+}
+
+TEST(ColourFilters, HslCorrectionMatchesThePlainArithmetic) {
+  std::mt19937 Rng(11);
+  const std::vector<TColor32> Input = testPixels(Rng, 20000);
+  // Hue, saturation, lightness: defaults, each limit, out-of-range values that clamp, mixed signs.
+  const int Params[][3] = {{15, 10, 5},    {0, 0, 0},       {180, 255, 255},  {-180, -255, -255}, {-37, 200, -120},
+                           {90, -100, 60}, {1, 1, -1},      {500, 300, -400}, {-179, 254, 254},   {120, -1, 0}};
+  for (const auto& P : Params) {
+    TBitmap32 B(int(Input.size()), 1);
+    std::copy(Input.begin(), Input.end(), B.Bits());
+    hslCorrectPixels(B, P[0], P[1], P[2]);
+    int Mismatches = 0;
+    for (std::size_t I = 0; I < Input.size(); ++I)
+      if (B.Bits()[I] != reference::hsl(Input[I], P[0], P[1], P[2]) && ++Mismatches <= 3)
+        ADD_FAILURE() << "h " << P[0] << " s " << P[1] << " l " << P[2] << std::hex << ": pixel " << Input[I]
+                      << " gives " << B.Bits()[I] << ", the rule " << reference::hsl(Input[I], P[0], P[1], P[2]);
+  }
+}
+
+TEST(ColourFilters, SharpenMatchesTheFullWindowScan) {
+  struct Case {
+    int w, h, intensity, neighbourhood;
+    int lo, hi;  // channel values drawn from lo..hi
+  };
+  const Case Cases[] = {
+      {1, 1, 20, 10, 0, 255},    {1, 9, 20, 3, 0, 255},     {9, 1, 20, 3, 0, 255},   {13, 9, 20, 0, 0, 255},
+      {13, 9, 7, 2, 0, 255},     {40, 31, 20, 10, 0, 255},  {40, 31, -15, 5, 0, 255}, {40, 31, 33, 25, 0, 255},
+      {23, 17, 0, 4, 0, 255},    {6, 50, 20, 11, 0, 255},
+      // Windows near the largest that packs its sums, at the top of the channel range, and beyond it.
+      {90, 90, 20, 89, 250, 255}, {92, 91, 20, 91, 250, 255}, {30, 20, 20, 2147483647, 0, 255},
+  };
+  std::mt19937 Rng(3);
+  for (const Case& C : Cases) {
+    std::uniform_int_distribution<int> Value(C.lo, C.hi);
+    std::vector<TColor32> Input(std::size_t(C.w) * std::size_t(C.h));
+    for (TColor32& P : Input)
+      P = Color32(std::uint8_t(Value(Rng)), std::uint8_t(Value(Rng)), std::uint8_t(Value(Rng)), std::uint8_t(Rng()));
+    TBitmap32 B(C.w, C.h);
+    std::copy(Input.begin(), Input.end(), B.Bits());
+    sharpenPixels(B, C.intensity, C.neighbourhood);
+    EXPECT_EQ(std::vector<TColor32>(B.Bits(), B.Bits() + Input.size()),
+              reference::sharpen(Input, C.w, C.h, C.intensity, C.neighbourhood))
+        << C.w << " x " << C.h << ", intensity " << C.intensity << ", neighbourhood " << C.neighbourhood;
+  }
 }
 
 TEST(ColourFilters, EmptyBuffersAreLeftAlone) {
