@@ -93,6 +93,17 @@ void TGR32_TextLayer::ComposeText(float& W, float& H, float& FullW, float& FullH
   FText->FullSize(FullW, FullH, true);
 }
 
+void TGR32_TextLayer::DrawUnfitted(TGR32_Bitmap& Target, float W, float H) {
+  // The font height of an unfitted text is in page pixels: it is drawn at the scale the page is shown
+  // or exported at, so that an export looks like the design.
+  float Sx = 1, Sy = 1;
+  if (const TLayerCollection* Layers = LayerCollection()) Layers->GetViewportScale(Sx, Sy);
+  const float Height = FText->FontHeight();
+  FText->SetFontHeight(Height * std::fabs(Sy));
+  FText->Draw(Target, {0, 0, W, H});
+  FText->SetFontHeight(Height);
+}
+
 void TGR32_TextLayer::DoRebuildImage() {
   TGR32_ImageLayer::DoRebuildImage();
   // Fitting writes font height and scale: that follows from the box and is never an undo step.
@@ -103,7 +114,11 @@ void TGR32_TextLayer::DoRebuildImage() {
   TGR32_Bitmap& Target = Image();
   Target.SetSize(int(std::lrint(FullW)), int(std::lrint(FullH)));
   clearForContent(Target, FText->ContureEnable(), FText->ContureColor(), FText->FillSolid());
-  FText->Draw(Target, {0, 0, W, H});
+  if (FStretch) {
+    FText->Draw(Target, {0, 0, W, H});
+  } else {
+    DrawUnfitted(Target, W, H);
+  }
   const QuietRebuild<TGR32_SoftShadow> QuietShadow(Shadow());
   Shadow().Draw(Target);
 }

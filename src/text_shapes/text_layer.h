@@ -53,6 +53,7 @@ class TGR32_TextLayer : public TGR32_ImageLayer {
   THistoryNoteEvent TextHistoryHandler();
   // The size the image is composed at and the rectangle the text is drawn into.
   void ComposeText(float& W, float& H, float& FullW, float& FullH);
+  void DrawUnfitted(TGR32_Bitmap& Target, float W, float H);
 
   std::unique_ptr<TGR32_Text> FText;
   bool FStretch = true;
