@@ -67,21 +67,44 @@ constexpr int greyLevel(TColor32 C) { return roundHundredths(30 * red(C) + 59 * 
 // Round(W / 255 * K + (1 - W / 255) * C): the tie cannot occur since 255 is odd.
 constexpr int mixByAlpha(int W, int K, int C) { return (W * K + (255 - W) * C + 127) / 255; }
 
-// ---- HSL correction ----
-
-// Where a hue lands in the HSL-to-RGB step: the ramp's angle and which of (hi, ramp, lo) goes to red,
-// green and blue.
-struct HueSector {
-  std::uint8_t angle;
-  std::uint8_t red, green, blue;
+// Exact N div D by one multiplication with M = ceil(2^Shift / D): N * M / 2^Shift exceeds N / D by
+// N * (M * D - 2^Shift) / (D * 2^Shift) < N / 2^Shift, which stays below the gap of at least 1 / D to
+// the next integer while N * D <= 2^Shift (and N * M must fit 64 bits). D = 0 gives 0.
+template <int Shift>
+struct Reciprocal {
+  std::uint64_t multiplier = 0;
+  Reciprocal() = default;
+  explicit Reciprocal(std::uint64_t D) : multiplier(D == 0 ? 0 : ((std::uint64_t(1) << Shift) + D - 1) / D) {}
+  unsigned operator()(std::uint64_t N) const { return unsigned((N * multiplier) >> Shift); }
 };
 
-// Every division of the per-pixel conversion by a pixel-dependent value is read from a table built
-// with the same integer expressions, so the results are those of the plain arithmetic.
+// ---- HSL correction ----
+
+// Where a hue lands in the HSL-to-RGB step: the ramp's angle and the bit positions of hi, ramp and lo
+// in the result pixel.
+struct HueSector {
+  std::uint8_t angle;
+  std::uint8_t hiShift, rampShift, loShift;
+};
+
+// What the HSL-to-RGB step needs of a pixel's (max, min), i.e. of its lightness and corrected
+// saturation, packed into 64 bits: hi and lo already mapped through the lightness table, and the
+// ramp's numerator 60 * t2 + (t1 - t2) * angle as its start and its (signed) step per degree.
+struct HslLevels {
+  std::uint64_t bits;
+  TColor32 hi() const { return TColor32(bits & 0xFF); }
+  TColor32 lo() const { return TColor32((bits >> 8) & 0xFF); }
+  unsigned ramp(unsigned Angle) const {
+    return unsigned(bits >> 16 & 0x3FFFFF) + unsigned(std::int64_t(bits) >> 38) * Angle;
+  }
+};
+
+// The per-pixel conversion divides by constants, through the hue step's reciprocals (numerators at
+// most 255 * 60, divisors at most 255) and through the levels table built with the plain arithmetic.
 struct HslTables {
   int hue = 0;
-  std::vector<std::uint8_t> saturation;  // [max << 8 | min]: the corrected saturation, clamped
-  std::vector<std::uint8_t> hueStep;     // [delta << 8 | diff]: (diff * 60) div delta, diff <= delta
+  std::vector<HslLevels> levels;  // [max << 8 | min], max >= min
+  std::array<Reciprocal<24>, 256> reciprocal{};
   std::array<HueSector, 721> sectors{};  // [H + 240] for the unwrapped H of -240..480
   Table lightness{};
 };
@@ -91,56 +114,67 @@ constexpr int HueLow = -240;  // lowest unwrapped hue: -60 + 0 - 180
 HueSector hueSector(int H) {
   if (H > 359) H -= 360;
   if (H < 0) H += 360;
-  // Indexes into (hi, ramp, lo) for red, green and blue, and the ramp's angle, by H div 60.
-  static constexpr std::uint8_t Order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+  // By H div 60: the ramp's angle and the channels (red 16, green 8, blue 0) of hi, ramp and lo.
   static constexpr int AngleSign[6] = {1, -1, 1, -1, 1, -1};
   static constexpr int AngleBase[6] = {0, 120, -120, 240, -240, 360};
+  static constexpr std::uint8_t Shifts[6][3] = {{16, 8, 0}, {8, 16, 0}, {8, 0, 16}, {0, 8, 16}, {0, 16, 8}, {16, 0, 8}};
   const int Sector = H / 60;
-  const auto& O = Order[Sector];
-  return {std::uint8_t(AngleBase[Sector] + AngleSign[Sector] * H), O[0], O[1], O[2]};
+  const auto& S = Shifts[Sector];
+  return {std::uint8_t(AngleBase[Sector] + AngleSign[Sector] * H), S[0], S[1], S[2]};
+}
+
+HslLevels hslLevels(int L, int S, const Table& Lt) {
+  const int T1 = L < 128 ? (S + 255) * L : (L + S) * 255 - L * S;
+  const int T2 = 511 * L - T1;
+  const auto Mapped = [&Lt](int V) { return std::uint64_t(Lt[std::size_t(clamp255(V))]); };
+  return {Mapped(T1 / 255) | Mapped(T2 / 255) << 8 | std::uint64_t(60 * T2) << 16 |
+          std::uint64_t(std::int64_t(T1 - T2)) << 38};
 }
 
 HslTables hslTables(int Hue, int Saturation, int Lightness) {
   HslTables T;
   T.hue = std::clamp(Hue, -180, 180);
-  const int S = std::clamp(Saturation, -255, 255);
-  const int L = std::clamp(Lightness, -255, 255);
-  const int F = S > 0 ? roundToInt(std::pow(S / 25.5, 1.7) * 14.5) : S;
-  T.lightness = makeTable([L](int I) { return L < 0 ? I - ((I * -L) >> 8) : I + ((L * (255 - I)) >> 8); });
-  T.saturation.assign(65536, 0);
-  T.hueStep.assign(65536, 0);
-  for (int Max = 1; Max < 256; ++Max)
-    for (int Min = 0; Min < Max; ++Min) {
+  const int Sat = std::clamp(Saturation, -255, 255);
+  const int Light = std::clamp(Lightness, -255, 255);
+  const int F = Sat > 0 ? roundToInt(std::pow(Sat / 25.5, 1.7) * 14.5) : Sat;
+  T.lightness = makeTable([Light](int I) {
+    return Light < 0 ? I - ((I * -Light) >> 8) : I + ((Light * (255 - I)) >> 8);
+  });
+  T.levels.assign(65536, HslLevels{0});
+  for (int Max = 0; Max < 256; ++Max)
+    for (int Min = 0; Min <= Max; ++Min) {
       const int Sum = Max + Min, Delta = Max - Min;
-      const int S0 = (Delta * 255) / (Sum > 255 ? 512 - Sum : Sum);
-      T.saturation[std::size_t(Max << 8 | Min)] = std::uint8_t(clamp255(S0 + (S0 * F) / 255));
+      const int S0 = Delta == 0 ? 0 : (Delta * 255) / (Sum > 255 ? 512 - Sum : Sum);
+      // With S = 0 the step yields L in every channel (after the limit to 255): the grey case.
+      T.levels[std::size_t(Max << 8 | Min)] = hslLevels(Sum >> 1, clamp255(S0 + (S0 * F) / 255), T.lightness);
     }
-  for (int Delta = 1; Delta < 256; ++Delta)
-    for (int Diff = 0; Diff <= Delta; ++Diff) T.hueStep[std::size_t(Delta << 8 | Diff)] = std::uint8_t(Diff * 60 / Delta);
+  for (std::size_t D = 1; D < T.reciprocal.size(); ++D) T.reciprocal[D] = Reciprocal<24>(D);
   for (int H = HueLow; H < HueLow + int(T.sectors.size()); ++H) T.sectors[std::size_t(H - HueLow)] = hueSector(H);
   return T;
+}
+
+// A or B by a mask instead of a jump: the choices below depend on the pixel data and would be
+// mispredicted on photographs.
+constexpr int pick(bool Condition, int A, int B) {
+  const int Mask = -int(Condition);
+  return (A & Mask) | (B & ~Mask);
 }
 
 TColor32 hslPixel(TColor32 C, const HslTables& T) {
   const int R = red(C), G = green(C), B = blue(C);
   // Minimum, maximum, the hue base and the signed difference whose 60-fold is divided by delta.
   const bool RedFirst = G < R;
-  int Min = RedFirst ? G : R, Max = RedFirst ? R : G, Base = RedFirst ? 0 : 120, Diff = RedFirst ? G - B : B - R;
-  const bool BlueMax = Max < B;
-  Min = !BlueMax && B < Min ? B : Min;
-  Base = BlueMax ? 240 : Base;
-  Diff = BlueMax ? R - G : Diff;
-  Max = BlueMax ? B : Max;
-  const unsigned L = unsigned(Max + Min) >> 1;
-  const unsigned S = T.saturation[std::size_t(Max << 8 | Min)];
-  const int Step = T.hueStep[std::size_t((Max - Min) << 8 | std::abs(Diff))];
-  const HueSector& Sector = T.sectors[std::size_t((Diff < 0 ? -Step : Step) + Base + T.hue - HueLow)];
-  // HSL to RGB; a saturation of 0 gives L in all three channels after the limit to 255.
-  const unsigned T1 = L < 128 ? (S + 255) * L : (L + S) * 255 - L * S;
-  const unsigned T2 = 511 * L - T1;
-  const unsigned Values[3] = {T1 / 255, (60 * T2 + (T1 - T2) * Sector.angle) / 15300, T2 / 255};
-  const auto Out = [&](std::uint8_t Index) { return int(T.lightness[std::min(Values[Index], 255u)]); };
-  return withChannels(C, Out(Sector.red), Out(Sector.green), Out(Sector.blue));
+  const int Max2 = pick(RedFirst, R, G), Min2 = pick(RedFirst, G, R);
+  const bool BlueMax = Max2 < B;
+  const int Max = pick(BlueMax, B, Max2), Min = pick(!BlueMax && B < Min2, B, Min2);
+  const int Base = pick(BlueMax, 240, pick(RedFirst, 0, 120));
+  const int Diff = pick(BlueMax, R - G, pick(RedFirst, G - B, B - R));
+  // A delta of 0 finds the reciprocal of 0: hue step 0; the levels then give the grey.
+  const int Step = int(T.reciprocal[std::size_t(Max - Min)](unsigned(std::abs(Diff)) * 60));
+  const HueSector& Sector = T.sectors[std::size_t(pick(Diff < 0, -Step, Step) + Base + T.hue - HueLow)];
+  const HslLevels Levels = T.levels[std::size_t(Max << 8 | Min)];
+  const TColor32 Ramp = T.lightness[std::min(Levels.ramp(Sector.angle) / 15300, 255u)];
+  return (C & 0xFF000000u) | Levels.hi() << Sector.hiShift | Ramp << Sector.rampShift | Levels.lo() << Sector.loShift;
 }
 
 // ---- colourise ----
@@ -176,17 +210,6 @@ TColor32 hsvColour(int H, int S, int V) {
 constexpr int LaneBits = 21;
 constexpr std::uint64_t LaneMask = (std::uint64_t(1) << LaneBits) - 1;
 
-// Exact N div D for the channel sum N of D pixels (N <= 255 * D) by one multiplication: with
-// M = ceil(2^40 / D), N * M / 2^40 exceeds N / D by less than N * D / 2^40 / D, which stays below the
-// gap to the next integer while 255 * D * D < 2^40. D = 0 gives 0.
-struct ReciprocalDivisor {
-  static constexpr int Shift = 40;
-  std::uint64_t multiplier = 0;
-  ReciprocalDivisor() = default;
-  explicit ReciprocalDivisor(std::uint64_t D) : multiplier(D == 0 ? 0 : ((std::uint64_t(1) << Shift) + D - 1) / D) {}
-  unsigned operator()(std::uint64_t N) const { return unsigned((N * multiplier) >> Shift); }
-};
-
 struct PlainDivisor {
   std::uint64_t divisor = 0;
   PlainDivisor() = default;
@@ -196,9 +219,9 @@ struct PlainDivisor {
 
 struct PackedSums {
   using Sum = std::uint64_t;
-  using Divisor = ReciprocalDivisor;
-  // The largest radius whose sums (at most 255 * (2r)^2 a channel) fit a lane; it also keeps
-  // 255 * D * D below 2^40 for the divisor.
+  // Sums of D pixels are at most 255 * D with D <= (2 * MaxRadius)^2: 255 * D * D stays below 2^40.
+  using Divisor = Reciprocal<40>;
+  // The largest radius whose sums (at most 255 * (2r)^2 a channel) fit a lane.
   static constexpr int MaxRadius = 44;
   static Sum of(TColor32 C) {
     return Sum(red(C)) << (2 * LaneBits) | Sum(green(C)) << LaneBits | Sum(blue(C));
@@ -282,18 +305,22 @@ class SharpenPass {
   int divisorRows = -1;
 };
 
+// Writes each result row over its source row. The source rows still needed (rows y - r .. y, which
+// leave the window later) are kept in a ring of r + 1 rows; the rows below y are still untouched.
 template <class Sums>
 void sharpenWith(TBitmap32& Buffer, int R, int Intensity) {
   const int W = Buffer.Width(), H = Buffer.Height();
-  TBitmap32 Result(W, H);
+  const std::size_t Ring = std::size_t(std::min(R, H - 1)) + 1;
+  std::vector<TColor32> Source(Ring * std::size_t(W));
+  const auto Saved = [&](int Y) { return Source.data() + std::size_t(Y) % Ring * std::size_t(W); };
   SharpenPass<Sums> Pass(W, R, Intensity);
   for (int Y = 0; Y <= std::min(H - 1, R); ++Y) Pass.addRow(Buffer.ScanLine(Y), 1);
   for (int Y = 0; Y < H; ++Y) {
-    Pass.row(Buffer.ScanLine(Y), Result.ScanLine(Y), std::min(H - 1, Y + R) - std::max(0, Y - R) + 1);
-    if (Y - R >= 0) Pass.addRow(Buffer.ScanLine(Y - R), -1);
+    std::copy(Buffer.ScanLine(Y), Buffer.ScanLine(Y) + W, Saved(Y));
+    Pass.row(Saved(Y), Buffer.ScanLine(Y), std::min(H - 1, Y + R) - std::max(0, Y - R) + 1);
+    if (Y - R >= 0) Pass.addRow(Saved(Y - R), -1);
     if (Y + R + 1 < H) Pass.addRow(Buffer.ScanLine(Y + R + 1), 1);
   }
-  std::copy(Result.Bits(), Result.Bits() + std::size_t(W) * std::size_t(H), Buffer.Bits());
 }
 
 // Minimum and maximum of red, green and blue over all pixels. Bytes are compared 16 at a time (four
