@@ -278,19 +278,29 @@ class SharpenPass {
       prefix[std::size_t(X) + 1] = prefix[std::size_t(X)] + excluded[std::size_t(X)];
     }
     if (Rows != divisorRows) setDivisors(Rows);
-    for (int X = 0; X < w; ++X) {
-      const int X0 = std::max(0, X - r), X1 = std::min(w - 1, X + r) + 1;
-      const Sum S = prefix[std::size_t(X1)] - prefix[std::size_t(X0)] - excluded[std::size_t(X)];
-      const auto& Divide = divisors[std::size_t(X1 - X0)];
-      const TColor32 P = Line[X];
-      const auto Channel = [&](int C, int Lane) {
-        return sharp[std::size_t(C << 8 | int(Divide(Sums::channel(S, Lane))))];
-      };
-      Out[X] = Color32(Channel(red(P), 2), Channel(green(P), 1), Channel(blue(P), 0));
-    }
+    // Columns whose window reaches neither edge share its width and divisor.
+    const int Left = std::min(r, w), Right = std::max(Left, w - r - 1);
+    for (int X = 0; X < Left; ++X) pixel(Line, Out, X);
+    const auto& Inner = divisors[std::size_t(std::min(w, 2 * r + 1))];
+    for (int X = Left; X < Right; ++X) pixel(Line, Out, X, X - r, X + r + 1, Inner);
+    for (int X = Right; X < w; ++X) pixel(Line, Out, X);
   }
 
  private:
+  // Result pixel X from the window columns X0 .. X1 - 1.
+  void pixel(const TColor32* Line, TColor32* Out, int X, int X0, int X1, const typename Sums::Divisor& Divide) const {
+    const Sum S = prefix[std::size_t(X1)] - prefix[std::size_t(X0)] - excluded[std::size_t(X)];
+    const TColor32 P = Line[X];
+    const auto Channel = [&](int C, int Lane) {
+      return sharp[std::size_t(C << 8 | int(Divide(Sums::channel(S, Lane))))];
+    };
+    Out[X] = Color32(Channel(red(P), 2), Channel(green(P), 1), Channel(blue(P), 0));
+  }
+  void pixel(const TColor32* Line, TColor32* Out, int X) const {
+    const int X0 = std::max(0, X - r), X1 = std::min(w - 1, X + r) + 1;
+    pixel(Line, Out, X, X0, X1, divisors[std::size_t(X1 - X0)]);
+  }
+
   // One divisor per window width: the pixel count is (rows - 1) * (columns - 1).
   void setDivisors(int Rows) {
     divisorRows = Rows;
