@@ -68,10 +68,43 @@ TEST_F(SampleCard, FrontShowsBackgroundFramedPhotoShadowAndClipart) {
   EXPECT_TRUE(near(Front.pixel(at(kClipartLeft, kClipartTop) + QPoint(2, 2)), kBackgroundColor, 12));
 }
 
-TEST_F(SampleCard, BackCarriesTheSecondHeart) {
+TEST_F(SampleCard, FrontCarriesAnOutlinedStar) {
+  using namespace sample_card;
+  EXPECT_TRUE(near(Front.pixel(at((kStarLeft + kStarRight) / 2, (kStarTop + kStarBottom) / 2 + 0.03)), kStarColor));
+  EXPECT_TRUE(near(Front.pixel(at(kStarLeft, kStarTop) + QPoint(2, 2)), kBackgroundColor, 12));
+}
+
+TEST_F(SampleCard, BackCarriesTheHeartAndTheGreeting) {
+  using namespace sample_card;
   EXPECT_EQ(Back.size(), Front.size());
-  EXPECT_TRUE(near(Back.pixel(at(0.5, 0.45)), sample_card::kClipartColor));
-  EXPECT_TRUE(near(Back.pixel(at(0.2, 0.5)), sample_card::kBackgroundColor, 12));
+  EXPECT_TRUE(near(Back.pixel(at(0.5, 0.45)), kClipartColor));
+  EXPECT_TRUE(near(Back.pixel(at(0.2, 0.5)), kBackgroundColor, 12));
+
+  // The greeting: outlined glyphs whose fill runs from the top colour down to the bottom one.
+  const QRect Box(at(kGreetingLeft, kGreetingTop), at(kGreetingRight, kGreetingBottom));
+  int Outline = 0, Ink = 0;
+  double GreenTop = 0, GreenBottom = 0;
+  int InkTop = 0, InkBottom = 0;
+  for (int Y = Box.top(); Y < Box.bottom(); ++Y) {
+    for (int X = Box.left(); X < Box.right(); ++X) {
+      const QRgb Pixel = Back.pixel(X, Y);
+      if (near(Pixel, kBackgroundColor, 16)) continue;
+      if (near(Pixel, kOutlineColor, 20)) {
+        ++Outline;
+        continue;
+      }
+      ++Ink;
+      (Y < Box.center().y() ? GreenTop : GreenBottom) += qGreen(Pixel);
+      ++(Y < Box.center().y() ? InkTop : InkBottom);
+    }
+  }
+  EXPECT_GT(Outline, 500);
+  EXPECT_GT(Ink, 5000);
+  ASSERT_GT(InkTop, 0);
+  ASSERT_GT(InkBottom, 0);
+  EXPECT_GT(GreenTop / InkTop, GreenBottom / InkBottom + 30);  // gold above, red below
+  // Nothing of the greeting outside its box.
+  EXPECT_TRUE(near(Back.pixel(at(0.5, kGreetingTop - 0.03)), kBackgroundColor, 12));
 }
 
 }  // namespace

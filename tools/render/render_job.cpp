@@ -14,6 +14,7 @@
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "model/sheets.h"
+#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ RenderResult renderProject(const RenderOptions& Options) {
                        .arg(Options.Output));
   }
   registerContentLayerClasses();
+  registerTextShapeLayerClasses();
   try {
     TGR32_VyxProjectView Project;
     // A folder of its own, so that a running Velmino keeps its temporary files.

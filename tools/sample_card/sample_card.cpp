@@ -14,6 +14,10 @@
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
+#include "text_shapes/builders.h"
+#include "text_shapes/shape_layer.h"
+#include "text_shapes/text_layer.h"
+#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -147,6 +151,35 @@ void addHeart(TGR32_CorePage& Page, const QString& Folder, double Left, double T
   Clipart->SetLocation(pageBox(Page, Left, Top, Right, Bottom));
 }
 
+TColor32 color32(const QColor& Color) { return Color.rgba(); }
+
+void addStar(TGR32_CorePage& Page) {
+  auto* Layer = Page.Layers().Add<TGR32_ShapeLayer>();
+  TGR32_Shape& Star = Layer->Shape();
+  Star.SetBuilder(createShapeBuilder(QStringLiteral("TGR32_StarShape"), &Star));
+  Star.SetFillMode(sfmSolid);
+  Star.SetFillSolid(color32(kStarColor));
+  Star.SetContureEnable(true);
+  Star.SetContureColor(color32(kOutlineColor));
+  Layer->SetLocation(pageBox(Page, kStarLeft, kStarTop, kStarRight, kStarBottom));
+}
+
+void addGreeting(TGR32_CorePage& Page) {
+  auto* Layer = Page.Layers().Add<TGR32_TextLayer>();
+  TGR32_Text& Text = Layer->Text();
+  Text.SetText(kGreeting);
+  Text.SetFillMode(tfmGradient);
+  Text.FillGradient()->SetColors({color32(kGreetingTopColor), color32(kGreetingBottomColor)});
+  Text.FillGradient()->SetStyle(gsLinearV);
+  Text.SetContureEnable(true);
+  Text.SetContureColor(color32(kOutlineColor));
+  Text.SetCoreHAlign(tahCenter);
+  Text.SetCoreVAlign(tavCenter);
+  Layer->SetStretch(true);
+  Layer->SetTag(kTextTagHoliday);
+  Layer->SetLocation(pageBox(Page, kGreetingLeft, kGreetingTop, kGreetingRight, kGreetingBottom));
+}
+
 }  // namespace
 
 bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardSpec& Spec) {
@@ -160,6 +193,7 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
   if (!Drawn) return false;
 
   registerContentLayerClasses();
+  registerTextShapeLayerClasses();
   TGR32_VyxProjectView Project;
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
@@ -170,7 +204,9 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
     const double Down = 0.4 * I;
     addHeart(*Front, Folder, kClipartLeft, kClipartTop + Down, kClipartRight, kClipartBottom + Down);
   }
+  addStar(*Front);
   TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Spec);
+  addGreeting(*Back);
   if (Spec.PhotoOnEveryPage) addPhoto(*Back, Folder, Spec.FiltersPerPhoto);
   for (int I = 0; I < Spec.ClipartsPerPage; ++I) {
     const double Right = 0.35 * I;

@@ -1,5 +1,6 @@
 // The sample card: a flat card of two pages made through the model, with a picture background on both
-// pages, a photo in a framed and masked window with a shadow and a colour filter, and clip-art.
+// pages, a photo in a framed and masked window with a shadow and a colour filter, clip-art, a star,
+// and a greeting in Cyrillic with a gradient fill and an outline.
 // Its pictures are drawn by code too.
 #pragma once
 
@@ -14,6 +15,12 @@ const QColor kBackgroundColor(246, 232, 204);  // the paper behind everything
 const QColor kFrameColor(176, 32, 48);         // the frame's moulding
 const QColor kClipartColor(220, 40, 90);       // the heart
 constexpr double kShadowAngle = -45;           // shadow cast down and to the right
+constexpr double kStarLeft = 0.7, kStarTop = 0.62, kStarRight = 0.9, kStarBottom = 0.94;
+const QColor kStarColor(250, 196, 40);
+constexpr double kGreetingLeft = 0.06, kGreetingTop = 0.66, kGreetingRight = 0.94, kGreetingBottom = 0.94;
+const QString kGreeting = QStringLiteral("С днём рождения!");
+const QColor kGreetingTopColor(255, 214, 90), kGreetingBottomColor(200, 30, 60);  // gradient, top to bottom
+const QColor kOutlineColor(40, 30, 90);  // the outline of the greeting and the star
 }  // namespace sample_card
 
 // What the card is made of. The defaults give the small sample card of the repository; the
