@@ -162,4 +162,14 @@ TEST_F(ShapeLayerTest, TagsRoundTripThroughThePage) {
   expectRect(Loaded->Location(), Layer->Location());
 }
 
+TEST_F(ShapeLayerTest, TheShapesTextureIsAmongTheFilesTheLayerUses) {
+  TGR32_ShapeLayer* Layer = shapeLayer(QStringLiteral("TGR32_OvalShape"), {100, 100, 300, 300});
+  QStringList Files;
+  Layer->GetUsesFile(Files, {});
+  EXPECT_FALSE(Files.contains(QStringLiteral("/home/me/linen.png")));
+  Layer->Shape().FillTexture().SetName(QStringLiteral("/home/me/linen.png"));
+  Layer->GetUsesFile(Files, {});
+  EXPECT_TRUE(Files.contains(QStringLiteral("/home/me/linen.png")));
+}
+
 }  // namespace

@@ -273,4 +273,14 @@ TEST_F(TextLayerTest, BothLayerClassesAreRegistered) {
   }
 }
 
+TEST_F(TextLayerTest, TheTextsTextureIsAmongTheFilesTheLayerUses) {
+  TGR32_TextLayer* Layer = textLayer(QStringLiteral("Wood"), {100, 100, 300, 200});
+  QStringList Files;
+  Layer->GetUsesFile(Files, {});
+  EXPECT_FALSE(Files.contains(QStringLiteral("/home/me/wood.png")));
+  Layer->Text().FillTexture()->SetName(QStringLiteral("/home/me/wood.png"));
+  Layer->GetUsesFile(Files, {});
+  EXPECT_TRUE(Files.contains(QStringLiteral("/home/me/wood.png")));
+}
+
 }  // namespace
