@@ -1,6 +1,6 @@
 // One step of dragging a layer: the mouse move through the project's input and the render of the view
-// it causes, on a design-size view of a page with ten layers (photos with frames and shadows, and
-// clip-art). Compared in the same run with rendering the same view from scratch (every layer rebuilt)
+// it causes, on a design-size view of a page with ten layers (photos with frames and shadows,
+// clip-art, texts and shapes). Compared in the same run with rendering the same view from scratch (every layer rebuilt)
 // and with a plain copy of the view buffer.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,10 @@
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "model/screen.h"
+#include "text_shapes/builders.h"
+#include "text_shapes/shape_layer.h"
+#include "text_shapes/text_layer.h"
+#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ QString writeImage(const QTemporaryDir& Dir, const QString& Name, int W, int H, 
 struct DragView {
   DragView() {
     registerContentLayerClasses();
+    registerTextShapeLayerClasses();
     installEditingOverlays();
     SetScreenSize(QSize(1920, 1080));
     Project = std::make_unique<TGR32_CoreProject>();
@@ -67,6 +72,23 @@ struct DragView {
         Layer->Picture().SetName(Clipart);
         Layer->SetLocation(Box);
         Layer->SetAngle(float(I * 7));
+        continue;
+      }
+      if (I % 5 == 1) {
+        auto* Layer = Page->Layers().Add<TGR32_TextLayer>();
+        Layer->Text().SetText(QStringLiteral("С праздником!"));
+        Layer->Text().SetFillMode(tfmGradient);
+        Layer->Text().SetContureEnable(true);
+        Layer->SetStretch(true);
+        Layer->SetLocation(Box);
+        continue;
+      }
+      if (I % 5 == 2) {
+        auto* Layer = Page->Layers().Add<TGR32_ShapeLayer>();
+        Layer->Shape().SetBuilder(createShapeBuilder(QStringLiteral("TGR32_StarShape"), &Layer->Shape()));
+        Layer->Shape().SetContureEnable(true);
+        Layer->SetLocation(Box);
+        Layer->SetAngle(float(I * 3));
         continue;
       }
       auto* Layer = Page->Layers().Add<TGR32_PictureLayer>();
