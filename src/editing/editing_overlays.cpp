@@ -1,5 +1,6 @@
 #include "editing/editing_overlays.h"
 
+#include "editing/shape_editor.h"
 #include "editing/transform_group_layer.h"
 #include "editing/transform_layer.h"
 #include "model/layer.h"
@@ -10,6 +11,7 @@ namespace {
 
 const QString kTransformLayerTag = QStringLiteral("TGR32_TransformLayer");
 const QString kTransformGroupLayerTag = QStringLiteral("TGR32_TransformGroupLayer");
+const QString kTransformShapeTag = QStringLiteral("TGR32_TransformShape");
 
 TGR32_CoreLayer* coreLayer(TGR32_PageContent* Layer) { return dynamic_cast<TGR32_CoreLayer*>(Layer); }
 
@@ -17,9 +19,13 @@ TGR32_CoreLayer* coreLayer(TGR32_PageContent* Layer) { return dynamic_cast<TGR32
 
 TGR32_EditingOverlays::TGR32_EditingOverlays(TGR32_CoreProject& Project)
     : FTransformLayer(Project.Layers().Add<TGR32_TransformLayer>(&Project)),
-      FTransformGroupLayer(Project.Layers().Add<TGR32_TransformGroupLayer>(&Project)) {}
+      FTransformGroupLayer(Project.Layers().Add<TGR32_TransformGroupLayer>(&Project)),
+      FTransformShape(Project.Layers().Add<TGR32_TransformShape>(&Project)) {}
 
-void TGR32_EditingOverlays::AttachLayer(TGR32_PageContent* Layer) { FTransformLayer->SetLayer(coreLayer(Layer)); }
+void TGR32_EditingOverlays::AttachLayer(TGR32_PageContent* Layer) {
+  FTransformLayer->SetLayer(coreLayer(Layer));
+  FTransformShape->SetLayer(coreLayer(Layer));
+}
 
 TGR32_PageContent* TGR32_EditingOverlays::AttachedLayer() const { return FTransformLayer->Layer(); }
 
@@ -27,11 +33,12 @@ bool TGR32_EditingOverlays::GroupEmpty() const { return FTransformGroupLayer->La
 
 void TGR32_EditingOverlays::ClearGroup() { FTransformGroupLayer->ClearLayers(); }
 
-bool TGR32_EditingOverlays::Dragging() const { return FTransformLayer->IsWork(); }
+bool TGR32_EditingOverlays::Dragging() const { return FTransformLayer->IsWork() || FTransformShape->IsWork(); }
 
 void TGR32_EditingOverlays::SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {
   FTransformLayer->SaveSonTags(Parent->createTag(kTransformLayerTag), Props);
   FTransformGroupLayer->SaveSonTags(Parent->createTag(kTransformGroupLayerTag), Props);
+  FTransformShape->SaveSonTags(Parent->createTag(kTransformShapeTag), Props);
 }
 
 bool TGR32_EditingOverlays::LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {
@@ -41,6 +48,10 @@ bool TGR32_EditingOverlays::LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProp
   }
   if (Tag->name() == kTransformGroupLayerTag) {
     FTransformGroupLayer->LoadSonTags(Tag, Props);
+    return true;
+  }
+  if (Tag->name() == kTransformShapeTag) {
+    FTransformShape->LoadSonTags(Tag, Props);
     return true;
   }
   return false;

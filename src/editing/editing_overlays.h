@@ -1,5 +1,6 @@
-// The overlays a project gets from the editing library: the single-layer transform layer and the group
-// transform layer, made in the project's own layer collection, seen by the model through its two
+// The overlays a project gets from the editing library: the single-layer transform layer, the group
+// transform layer and the shape-point editor (hidden until switched on), made in the project's own
+// layer collection, seen by the model through its two
 // narrow interfaces. They also keep the view's hint text, which the transform layers set while the
 // pointer is over a locked layer.
 #pragma once
@@ -11,6 +12,7 @@
 
 class TGR32_TransformLayer;
 class TGR32_TransformGroupLayer;
+class TGR32_TransformShape;
 
 class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverlays {
  public:
@@ -19,6 +21,7 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
 
   TGR32_TransformLayer& TransformLayer() const { return *FTransformLayer; }
   TGR32_TransformGroupLayer& TransformGroupLayer() const { return *FTransformGroupLayer; }
+  TGR32_TransformShape& TransformShape() const { return *FTransformShape; }
 
   const QString& Hint() const { return FHint; }
   void SetHint(const QString& Value) { FHint = Value; }
@@ -28,7 +31,7 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
   bool GroupEmpty() const override;
   void ClearGroup() override;
   bool Dragging() const override;
-  // Children "TGR32_TransformLayer" and "TGR32_TransformGroupLayer".
+  // Children "TGR32_TransformLayer", "TGR32_TransformGroupLayer" and "TGR32_TransformShape".
   void SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) override;
   bool LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) override;
 
@@ -42,6 +45,7 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
  private:
   TGR32_TransformLayer* FTransformLayer;
   TGR32_TransformGroupLayer* FTransformGroupLayer;
+  TGR32_TransformShape* FTransformShape;
   QString FHint;
 };
 
