@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "editing/editing_overlays.h"
-#include "editing/project_input.h"
 #include "editing/transform_layer.h"
 #include "model/image_layer_clipart.h"
 #include "model/image_layer_picture.h"
@@ -102,11 +101,9 @@ struct DragView {
       Dragged = Layer;
     }
     Page->SetActiveLayer(Dragged);
-    Input = std::make_unique<TGR32_ProjectInput>(*Project);
     Project->PaintBuffer();
   }
   ~DragView() {
-    Input.reset();
     Project.reset();
     setProjectOverlaysFactory({});
   }
@@ -121,7 +118,6 @@ struct DragView {
   std::unique_ptr<TGR32_CoreProject> Project;
   TGR32_CorePage* Page = nullptr;
   TGR32_PictureLayer* Dragged = nullptr;
-  std::unique_ptr<TGR32_ProjectInput> Input;
 };
 
 // Press inside the selected photo (or on its bottom-right corner), then back-and-forth moves, each
@@ -131,18 +127,18 @@ void dragSteps(benchmark::State& State, bool Resize) {
   editingOverlays(View.Project.get())->TransformLayer().Build();
   const TFloatPoint& Corner = editingOverlays(View.Project.get())->TransformLayer().BRCornerHandle().Point();
   const QPoint Start = Resize ? QPoint(int(Corner.X), int(Corner.Y)) : View.centre();
-  View.Input->MouseDown(mbLeft, ssLeft, Start.x(), Start.y());
+  View.Project->MouseDown(mbLeft, ssLeft, Start.x(), Start.y());
   const TFloatRect Before = View.Dragged->Location();
-  View.Input->MouseMove(ssLeft, Start.x() + 12, Start.y() + 12);
+  View.Project->MouseMove(ssLeft, Start.x() + 12, Start.y() + 12);
   if (View.Dragged->Location() == Before) State.SkipWithError("the press did not start a drag");
   int Step = 0;
   for (auto _ : State) {
     const int D = (++Step % 2) ? 12 : 0;
-    View.Input->MouseMove(ssLeft, Start.x() + D, Start.y() + D);
+    View.Project->MouseMove(ssLeft, Start.x() + D, Start.y() + D);
     View.Project->PaintBuffer();
     benchmark::DoNotOptimize(View.Project->Buffer().Bits());
   }
-  View.Input->MouseUp(mbLeft, 0, Start.x(), Start.y());
+  View.Project->MouseUp(mbLeft, 0, Start.x(), Start.y());
 }
 
 void BM_MoveDragStep(benchmark::State& State) { dragSteps(State, false); }

@@ -1,5 +1,6 @@
 #include "editing/editing_overlays.h"
 
+#include "editing/project_input.h"
 #include "editing/shape_editor.h"
 #include "editing/transform_group_layer.h"
 #include "editing/transform_layer.h"
@@ -20,7 +21,21 @@ TGR32_CoreLayer* coreLayer(TGR32_PageContent* Layer) { return dynamic_cast<TGR32
 TGR32_EditingOverlays::TGR32_EditingOverlays(TGR32_CoreProject& Project)
     : FTransformLayer(Project.Layers().Add<TGR32_TransformLayer>(&Project)),
       FTransformGroupLayer(Project.Layers().Add<TGR32_TransformGroupLayer>(&Project)),
-      FTransformShape(Project.Layers().Add<TGR32_TransformShape>(&Project)) {}
+      FTransformShape(Project.Layers().Add<TGR32_TransformShape>(&Project)),
+      FInput(std::make_unique<TGR32_ProjectInput>(Project)) {}
+
+TGR32_EditingOverlays::~TGR32_EditingOverlays() = default;
+
+void TGR32_EditingOverlays::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FInput->MouseDown(Button, Shift, X, Y);
+}
+void TGR32_EditingOverlays::MouseMove(TShiftState Shift, int X, int Y) { FInput->MouseMove(Shift, X, Y); }
+void TGR32_EditingOverlays::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FInput->MouseUp(Button, Shift, X, Y);
+}
+void TGR32_EditingOverlays::KeyDown(int Key, TShiftState Shift) { FInput->KeyDown(Key, Shift); }
+void TGR32_EditingOverlays::KeyUp(int Key, TShiftState Shift) { FInput->KeyUp(Key, Shift); }
+void TGR32_EditingOverlays::MouseLeave() { FInput->MouseLeave(); }
 
 void TGR32_EditingOverlays::AttachLayer(TGR32_PageContent* Layer) {
   FTransformLayer->SetLayer(coreLayer(Layer));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "model/layer_overlays.h"
 #include "model/overlays.h"
@@ -13,15 +14,19 @@
 class TGR32_TransformLayer;
 class TGR32_TransformGroupLayer;
 class TGR32_TransformShape;
+class TGR32_ProjectInput;
 
 class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverlays {
  public:
   // Creates both transform layers in the project's view collection (which owns them).
   explicit TGR32_EditingOverlays(TGR32_CoreProject& Project);
+  ~TGR32_EditingOverlays() override;
 
   TGR32_TransformLayer& TransformLayer() const { return *FTransformLayer; }
   TGR32_TransformGroupLayer& TransformGroupLayer() const { return *FTransformGroupLayer; }
   TGR32_TransformShape& TransformShape() const { return *FTransformShape; }
+  // The routing of the project's input (its cursor and hint follow the pointer).
+  TGR32_ProjectInput& Input() const { return *FInput; }
 
   const QString& Hint() const { return FHint; }
   void SetHint(const QString& Value) { FHint = Value; }
@@ -35,6 +40,13 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
   void SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) override;
   bool LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) override;
 
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(int Key, TShiftState Shift) override;
+  void KeyUp(int Key, TShiftState Shift) override;
+  void MouseLeave() override;
+
   TFloatPoint MinSize() const override;
   bool Fliped() const override;
   int GroupCount() const override;
@@ -46,6 +58,7 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
   TGR32_TransformLayer* FTransformLayer;
   TGR32_TransformGroupLayer* FTransformGroupLayer;
   TGR32_TransformShape* FTransformShape;
+  std::unique_ptr<TGR32_ProjectInput> FInput;
   QString FHint;
 };
 

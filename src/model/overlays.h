@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "raster/layers.h"
 #include "storage/load_save_property.h"
 
 class TGR32_CoreProject;
@@ -32,6 +33,14 @@ class TGR32_ProjectOverlays {
   // class. Reading takes a tag that names one of the overlays and returns false for any other.
   virtual void SaveEnvSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {}
   virtual bool LoadEnvSonTag(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) { return false; }
+  // Input on the view in control pixels: the overlays take it first, then the page's layers. Without
+  // editing overlays the view ignores input.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {}
+  virtual void MouseMove(TShiftState Shift, int X, int Y) {}
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {}
+  virtual void KeyDown(int Key, TShiftState Shift) {}
+  virtual void KeyUp(int Key, TShiftState Shift) {}
+  virtual void MouseLeave() {}
 };
 
 // Overlays without a selection: nothing attaches, the group is always empty, nothing drags.

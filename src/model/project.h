@@ -59,6 +59,13 @@ class TGR32_CoreProject : public TPersistent {
   // The view's own layers (the overlays), drawn above the page.
   TLayerCollection& Layers() const { return *FLayers; }
   TGR32_ProjectOverlays& Overlays() const { return *FOverlays; }
+  // Input from the hosting widget, in control pixels (routed through the overlays).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { FOverlays->MouseDown(Button, Shift, X, Y); }
+  void MouseMove(TShiftState Shift, int X, int Y) { FOverlays->MouseMove(Shift, X, Y); }
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { FOverlays->MouseUp(Button, Shift, X, Y); }
+  void KeyDown(int Key, TShiftState Shift) { FOverlays->KeyDown(Key, Shift); }
+  void KeyUp(int Key, TShiftState Shift) { FOverlays->KeyUp(Key, Shift); }
+  void MouseLeave() { FOverlays->MouseLeave(); }
   TGR32_CorePage* ActivePage() const { return FActivePage; }
   void SetActivePage(TGR32_CorePage* Value);
   TGR32_PageCollection& Pages() const { return *FPages; }

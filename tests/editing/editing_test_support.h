@@ -37,10 +37,9 @@ class EditingTest : public ::testing::Test {
     Project->SetActivePage(Page);
     setViewScale(1);
     Project->History().SetEnable(true);
-    Input = std::make_unique<TGR32_ProjectInput>(*Project);
+    Input = &editingOverlays(Project.get())->Input();
   }
   ~EditingTest() override {
-    Input.reset();
     Project.reset();
     setProjectOverlaysFactory({});
   }
@@ -73,11 +72,11 @@ class EditingTest : public ::testing::Test {
   }
 
   void press(QPointF P, TShiftState Shift = 0, TMouseButton Button = mbLeft) {
-    Input->MouseDown(Button, Shift | (Button == mbLeft ? ssLeft : ssRight), px(P.x()), px(P.y()));
+    Project->MouseDown(Button, Shift | (Button == mbLeft ? ssLeft : ssRight), px(P.x()), px(P.y()));
   }
-  void moveTo(QPointF P, TShiftState Shift = ssLeft) { Input->MouseMove(Shift, px(P.x()), px(P.y())); }
+  void moveTo(QPointF P, TShiftState Shift = ssLeft) { Project->MouseMove(Shift, px(P.x()), px(P.y())); }
   void release(QPointF P, TShiftState Shift = 0, TMouseButton Button = mbLeft) {
-    Input->MouseUp(Button, Shift, px(P.x()), px(P.y()));
+    Project->MouseUp(Button, Shift, px(P.x()), px(P.y()));
   }
   // Press at From, move in Steps equal steps to To, release there.
   void drag(QPointF From, QPointF To, TShiftState Shift = 0, int Steps = 1) {
@@ -107,7 +106,8 @@ class EditingTest : public ::testing::Test {
   int Images = 0;
   std::unique_ptr<TGR32_CoreProject> Project;
   TGR32_CorePage* Page = nullptr;
-  std::unique_ptr<TGR32_ProjectInput> Input;
+  // The project's input routing (the project forwards the widget's events to it).
+  TGR32_ProjectInput* Input = nullptr;
 };
 
 inline void expectBox(const TFloatRect& Actual, const TFloatRect& Expected, float Tolerance = 0.01f) {
