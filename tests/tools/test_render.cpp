@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,8 +20,10 @@ class RenderTool : public ::testing::Test {
   QString makeCard(int Count, const QString& Name = "card.vpf") {
     TGR32_VyxProjectView Project;
     Project.SetCompanyName("Tavrin Software");
-    Project.SetProgramName("Velmino-render-test");
+    // A folder of this test process's own: CTest runs the cases side by side.
+    Project.SetProgramName(QStringLiteral("Velmino-render-test-%1").arg(QCoreApplication::applicationPid()));
     Project.ClearTemp();
+    const QString Temp = Project.TempFolder();
     const QRgb Colors[] = {kFront, kBack, kThird};
     for (int I = 0; I < Count; ++I) {
       auto* Page = new TGR32_CorePage(&Project.Pages());
@@ -32,6 +35,7 @@ class RenderTool : public ::testing::Test {
     }
     const QString Path = Dir.filePath(Name);
     EXPECT_TRUE(Project.Save(Path, true));
+    QDir(Temp).removeRecursively();
     return Path;
   }
 
