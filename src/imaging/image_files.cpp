@@ -41,9 +41,10 @@ QSize jpegDecodeSize(const QSize& Raw, QSize Wanted, QImageIOHandler::Transforma
   return Raw;
 }
 
-std::optional<DecodedImage> decoded(const QImage& Image, bool HasAlpha) {
+// Takes the image over: a decoded photo is converted in its own memory rather than copied.
+std::optional<DecodedImage> decoded(QImage Image, bool HasAlpha) {
   if (!withinPixelLimit(Image.size())) return std::nullopt;
-  return DecodedImage{toStraightArgb32(Image), HasAlpha};
+  return DecodedImage{std::move(Image).convertToFormat(QImage::Format_ARGB32), HasAlpha};
 }
 
 std::optional<DecodedImage> renderSvg(const QString& Path, const QSize& VectorSize) {
@@ -57,7 +58,7 @@ std::optional<DecodedImage> renderSvg(const QString& Path, const QSize& VectorSi
   QPainter Painter(&Image);
   Renderer.render(&Painter);
   Painter.end();
-  return decoded(Image, true);
+  return decoded(std::move(Image), true);
 }
 
 std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Format, const QSize& Scale) {
@@ -71,9 +72,10 @@ std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Fo
   }
   // A header that declares an absurd size is refused before anything is allocated.
   if (Raw.isValid() && !withinPixelLimit(DecodeSize)) return std::nullopt;
-  const QImage Image = Reader.read();
+  QImage Image = Reader.read();
   if (Image.isNull()) return std::nullopt;
-  return decoded(Image, Image.hasAlphaChannel());
+  const bool HasAlpha = Image.hasAlphaChannel();
+  return decoded(std::move(Image), HasAlpha);
 }
 
 bool writeWithQt(const QString& Path, const QImage& Image, const QByteArray& Format, const JpegWriteSettings* Jpeg) {

@@ -1,5 +1,6 @@
 #include "model/image_layer_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -53,6 +54,17 @@ class QuietFrame {
   TGR32_FrameBitmap& FFrame;
   bool FEnable;
 };
+
+// The size the whole photo is shown at when its crop fills Size: a JPEG then decodes no larger
+// than what the layer shows of it (sides capped far beyond any decodable photo). Without a usable
+// crop, the page size.
+QPoint shownPhotoSize(QPoint Size, const TFloatRect& Crop, QPoint PageSize) {
+  const float W = std::fabs(Crop.Width());
+  const float H = std::fabs(Crop.Height());
+  if (!(W > 0) || !(H > 0)) return PageSize;
+  const auto side = [](float Shown, float Part) { return int(std::min(std::ceil(Shown / Part), 1e6f)); };
+  return {side(float(Size.x()), W), side(float(Size.y()), H)};
+}
 
 }  // namespace
 
@@ -267,10 +279,10 @@ QString TGR32_PictureLayer::PictureFile() const {
   return Placeholder.isEmpty() ? FPicture->Name() : Placeholder;
 }
 
-void TGR32_PictureLayer::LoadPicture(QPoint PageSize) {
+void TGR32_PictureLayer::LoadPicture(QPoint PageSize, QPoint Size) {
   const QString Own = FPicture->Name();
   FPicture->ApplyResampler(Image());
-  FPicture->LoadImageEn(PictureFile(), PageSize);
+  FPicture->LoadImageEn(PictureFile(), shownPhotoSize(Size, FCropRect, PageSize));
   // The placeholder of a template preview only lends its pixels: the layer keeps its photo.
   if (FPicture->Name() != Own) FPicture->SetName(Own);
 }
@@ -306,7 +318,7 @@ void TGR32_PictureLayer::DoRebuildImage() {
   Image().Clear(clTransparent32);
   if (Image().Empty()) return;
   if (!FPicture->Name().isEmpty()) {
-    LoadPicture(PageSize);
+    LoadPicture(PageSize, Size);
     if (!FPicture->Empty()) Image().DrawCrop(*FPicture, FCropRect, Size);
     FPicture->Delete();
   }

@@ -489,11 +489,14 @@ void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
   const bool Progress = P && P->RenderedProgress();
   if (Progress) P->RenderedProgress()(P);
   const ProjectUpdate Update(Progress ? P : nullptr);
-  if (FRebuildCount > 0) {
+  // A paint without the background leaves it pending: rebuilding it at release size only to throw
+  // it away costs as much as the layers of a page.
+  const bool DrawsPage = !(FPaintToFlag & pptfNoPage);
+  if (FRebuildCount > 0 && DrawsPage) {
     FRebuildCount = 0;
     DoRebuildBackground();
   }
-  if (!(FPaintToFlag & pptfNoPage)) FBitmap->DrawTo(Dest, Rect);
+  if (DrawsPage) FBitmap->DrawTo(Dest, Rect);
   if (FPaintToMode) {
     FBitmap->Delete();
     Rebuild();

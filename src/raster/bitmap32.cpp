@@ -159,6 +159,16 @@ const QImage TBitmap32::ImageView() const {
 
 void TBitmap32::AssignImage(const QImage& Image) {
   const QImage Converted = Image.format() == QImage::Format_ARGB32 ? Image : Image.convertToFormat(QImage::Format_ARGB32);
+  const std::size_t Count = std::size_t(Converted.width()) * std::size_t(Converted.height());
+  if (Count > 0 && Converted.bytesPerLine() == qsizetype(Converted.width() * sizeof(TColor32))) {
+    // Unpadded lines are one run of pixels: one copy, without clearing the pixels first.
+    const auto* First = reinterpret_cast<const TColor32*>(Converted.constBits());
+    FBits.assign(First, First + Count);
+    FBits.shrink_to_fit();
+    FWidth = Converted.width();
+    FHeight = Converted.height();
+    return;
+  }
   SetSize(Converted.width(), Converted.height());
   for (int Y = 0; Y < FHeight; ++Y)
     std::memcpy(ScanLine(Y), Converted.constScanLine(Y), std::size_t(FWidth) * sizeof(TColor32));

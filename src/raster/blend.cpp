@@ -55,7 +55,20 @@ void BlendLine(const TColor32* Src, TColor32* Dst, int Count, std::uint8_t Maste
 }
 
 void MergeLine(const TColor32* Src, TColor32* Dst, int Count, std::uint8_t Master) {
-  for (int I = 0; I < Count; ++I) Dst[I] = MergeReg(Src[I], Dst[I], Master);
+  if (Master != 0xFF) {
+    for (int I = 0; I < Count; ++I) Dst[I] = MergeReg(Src[I], Dst[I], Master);
+    return;
+  }
+  // Opaque and clear pixels, most of a photo or a cut-out, are a copy and nothing.
+  for (int I = 0; I < Count; ++I) {
+    const TColor32 F = Src[I];
+    const std::uint32_t A = F >> 24;
+    if (A == 0xFF) {
+      Dst[I] = F;
+    } else if (A != 0) {
+      Dst[I] = MergeReg(F, Dst[I], Master);
+    }
+  }
 }
 
 TColor32 CombinePixel(TColor32 F, TColor32 B, TDrawMode DrawMode, TCombineMode CombineMode, std::uint8_t Master) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <functional>
 #include <utility>
 #include <vector>
@@ -74,19 +77,22 @@ inline Pixel4 premultiplied(TColor32 C) {
   return Colour * (float(C >> 24) * (1.0f / 255));
 }
 
-// 0..255, rounded to nearest with ties to even: adding 1.5 * 2^23 leaves the rounded integer in the
-// low mantissa bits (the default rounding mode), without a library call.
-inline std::uint32_t clampByte(float V) {
-  const float Shifted = std::clamp(V, 0.0f, 255.0f) + 12582912.0f;
-  std::uint32_t Bits;
-  std::memcpy(&Bits, &Shifted, sizeof Bits);
-  return Bits & 0xFF;
-}
-
-inline TColor32 packPremul(float A, float R, float G, float B) {
-  if (A < 0.5f) return 0;
-  const float K = 255.0f / A;
-  return (clampByte(A) << 24) | (clampByte(R * K) << 16) | (clampByte(G * K) << 8) | clampByte(B * K);
+// A premultiplied sum back to a straight colour: channels 0..255, rounded to nearest with ties to
+// even (the default rounding mode); nothing below half a level of alpha.
+inline TColor32 packPremul(Pixel4 P) {
+  if (P[0] < 0.5f) return 0;
+  const float K = 255.0f / P[0];
+  const Pixel4 Straight = P * Pixel4{1.0f, K, K, K};
+#if defined(__SSE2__)
+  // Lanes reversed to blue, green, red, alpha (the bytes of a TColor32), rounded, then narrowed with
+  // saturation, which clamps to 0..255.
+  const __m128 Bgra = _mm_shuffle_ps(Straight, Straight, _MM_SHUFFLE(0, 1, 2, 3));
+  const __m128i Words = _mm_packs_epi32(_mm_cvtps_epi32(Bgra), _mm_setzero_si128());
+  return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(Words, Words)));
+#else
+  const auto byte = [](float V) { return std::uint32_t(std::nearbyint(std::clamp(V, 0.0f, 255.0f))); };
+  return (byte(Straight[0]) << 24) | (byte(Straight[1]) << 16) | (byte(Straight[2]) << 8) | byte(Straight[3]);
+#endif
 }
 
 }  // namespace
@@ -163,7 +169,51 @@ TColor32 KernelSampler::sample(const TBitmap32& Src, std::int32_t X, std::int32_
     for (int I = 0; I < Taps; ++I) Row += Wx[I] * premultiplied(Line ? Line[I] : pixelAt(Src, X0 + I, Y0 + J, Mode));
     Sum += Wy[J] * Row;
   }
-  return packPremul(Sum[0], Sum[1], Sum[2], Sum[3]);
+  return packPremul(Sum);
+}
+
+KernelRowSampler::KernelRowSampler(const KernelSampler& Kernel, const std::vector<std::int32_t>& Columns)
+    : FKernel(Kernel), FFirst(Columns.size()), FPhase(Columns.size()) {
+  int Lo = 0, Hi = -1;
+  for (std::size_t I = 0; I < Columns.size(); ++I) {
+    const std::int32_t X = Columns[I] + 0x80;  // phases rounded to the nearest 1/256, as sample() does
+    FFirst[I] = (X >> 16) - Kernel.Radius() + 1;
+    FPhase[I] = (X >> 8) & 0xFF;
+    Lo = I == 0 ? FFirst[I] : std::min(Lo, FFirst[I]);
+    Hi = I == 0 ? FFirst[I] : std::max(Hi, FFirst[I]);
+  }
+  FLo = Lo;
+  FMixed.resize(Columns.empty() ? 0 : std::size_t(Hi - Lo + 2 * Kernel.Radius()));
+}
+
+void KernelRowSampler::mixRows(const TBitmap32& Src, int Top, const float* Wy, TPixelAccessMode Mode) {
+  std::fill(FMixed.begin(), FMixed.end(), Mix{});
+  const int Count = int(FMixed.size());
+  for (int J = 0; J < 2 * FKernel.Radius(); ++J) {
+    if (Wy[J] == 0) continue;
+    const int Y = Top + J;
+    const bool RowInside = Y >= 0 && Y < Src.Height();
+    const TColor32* Line = RowInside ? Src.ScanLine(Y) : nullptr;
+    for (int I = 0; I < Count; ++I) {
+      const int X = FLo + I;
+      const TColor32 C = RowInside && X >= 0 && X < Src.Width() ? Line[X] : pixelAt(Src, X, Y, Mode);
+      FMixed[std::size_t(I)] += Wy[J] * premultiplied(C);
+    }
+  }
+}
+
+void KernelRowSampler::row(const TBitmap32& Src, std::int32_t Y, TPixelAccessMode Mode, TColor32* Out) {
+  if (FFirst.empty()) return;
+  Y += 0x80;
+  mixRows(Src, (Y >> 16) - FKernel.Radius() + 1, FKernel.Weights((Y >> 8) & 0xFF), Mode);
+  const int Taps = 2 * FKernel.Radius();
+  for (std::size_t K = 0; K < FFirst.size(); ++K) {
+    const float* Wx = FKernel.Weights(FPhase[K]);
+    const Mix* Column = &FMixed[std::size_t(FFirst[K] - FLo)];
+    Mix Sum{};
+    for (int I = 0; I < Taps; ++I) Sum += Wx[I] * Column[I];
+    Out[K] = packPremul(Sum);
+  }
 }
 
 TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()), FSampler(*FKernel) {}
@@ -255,19 +305,21 @@ class SeparableResampler {
     FRing.assign(std::size_t(MaxSpan) * FWidth, Pixel4{});
     FRingRow.assign(std::size_t(MaxSpan), -1);
     FSrcRow.resize(std::size_t(SrcRect.width()));
-    FAcc.resize(std::size_t(FWidth));
+    FTapRows.resize(std::size_t(MaxSpan));
   }
 
   // Destination row D (relative to the clipped span) as colours.
   void row(int D, TColor32* Out) {
-    std::fill(FAcc.begin(), FAcc.end(), Pixel4{});
-    for (int T = FVert.first[D]; T < FVert.first[D + 1]; ++T) {
-      const Pixel4* Row = horizontalRow(FVert.index[T]);
-      const float W = FVert.weight[T];
-      Pixel4* Acc = FAcc.data();
-      for (int X = 0; X < FWidth; ++X) Acc[X] += W * Row[X];
+    // The taps of one row are consecutive source rows, fewer than the ring holds: all stay cached
+    // while the row is summed, one pixel at a time.
+    const int First = FVert.first[D], Taps = FVert.first[D + 1] - First;
+    for (int T = 0; T < Taps; ++T) FTapRows[std::size_t(T)] = horizontalRow(FVert.index[First + T]);
+    const float* Weight = &FVert.weight[First];
+    for (int X = 0; X < FWidth; ++X) {
+      Pixel4 Sum = Weight[0] * FTapRows[0][X];  // every destination pixel has at least one tap
+      for (int T = 1; T < Taps; ++T) Sum += Weight[T] * FTapRows[std::size_t(T)][X];
+      Out[X] = packPremul(Sum);
     }
-    for (int X = 0; X < FWidth; ++X) Out[X] = packPremul(FAcc[X][0], FAcc[X][1], FAcc[X][2], FAcc[X][3]);
   }
 
  private:
@@ -309,7 +361,7 @@ class SeparableResampler {
   std::vector<Pixel4> FRing;
   std::vector<int> FRingRow;
   std::vector<Pixel4> FSrcRow;
-  std::vector<Pixel4> FAcc;
+  std::vector<const Pixel4*> FTapRows;
 };
 
 void resampleSeparable(const TCustomKernel& KernelX, const TCustomKernel& KernelY, TBitmap32& Dst,

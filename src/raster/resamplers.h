@@ -101,9 +101,35 @@ class KernelSampler {
   // Kernel-weighted, alpha-weighted mix of the taps around (X, Y), read through the access mode.
   TColor32 sample(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) const;
 
+  int Radius() const { return FRadius; }
+  // The 2 * Radius() tap weights of a phase (0 to 255, in 1/256 of a pixel).
+  const float* Weights(int Phase) const { return &FWeights[std::size_t(Phase * 2 * FRadius)]; }
+
  private:
   int FRadius;                  // taps run from -FRadius + 1 to FRadius around the pixel below
   std::vector<float> FWeights;  // 256 phases x 2 * FRadius taps, each phase summing to 1
+};
+
+// Rows of kernel samples where every row samples the same source columns (axis-aligned draws):
+// each row first mixes its few source rows per column, then each sample its few columns, which
+// takes 2 x taps products per sample instead of taps squared. Results are those of
+// KernelSampler::sample at the same positions, up to float rounding.
+class KernelRowSampler {
+ public:
+  // Columns: 16.16 fixed-point x positions (pixel-centre coordinates), one per sample of a row.
+  KernelRowSampler(const KernelSampler& Kernel, const std::vector<std::int32_t>& Columns);
+  // The samples of one row at the 16.16 position Y into Out (one per column), read through Mode.
+  void row(const TBitmap32& Src, std::int32_t Y, TPixelAccessMode Mode, TColor32* Out);
+
+ private:
+  using Mix = float __attribute__((vector_size(16)));  // premultiplied alpha, red, green, blue
+  void mixRows(const TBitmap32& Src, int Top, const float* Wy, TPixelAccessMode Mode);
+
+  const KernelSampler& FKernel;
+  std::vector<int> FFirst;     // first source column of each sample's taps
+  std::vector<int> FPhase;     // horizontal phase of each sample
+  int FLo = 0;                 // source columns FLo .. FLo + FMixed.size() - 1 are mixed per row
+  std::vector<Mix> FMixed;
 };
 
 // Convolution with a kernel (TBoxKernel by default), widened by the scale when shrinking so that

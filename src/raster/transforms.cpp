@@ -232,6 +232,82 @@ class AffineWalker {
   std::vector<TColor32> FRun;
 };
 
+// Affine draws without rotation or skew through a kernel: the source column of a destination pixel
+// depends on its x alone and the source row on its y alone, so positions and coverage are worked
+// out once per column, and every row is sampled in one go (KernelRowSampler). Positions are those
+// of AffineWalker, strip by strip, so both paths sample the same places.
+class AxisAlignedKernelWalker {
+ public:
+  AxisAlignedKernelWalker(const TBitmap32& Src, TPixelAccessMode Mode, const TAffineTransformation::TMatrix& Inverse,
+                          const SourceRegion& Region)
+      : FSrc(Src), FMode(Mode), FM(Inverse), FRegion(Region) {}
+
+  static bool applies(const TAffineTransformation::TMatrix& Inverse, const SourceRegion& Region) {
+    return Inverse[0][1] == 0 && Inverse[1][0] == 0 && !Region.all;
+  }
+
+  void run(TBitmap32& Dst, const QRect& Area, const DrawState& State, const KernelSampler& Kernel) {
+    std::vector<std::int32_t> Columns;
+    std::vector<int> Targets;  // destination x of each sampled column
+    coveredColumns(Area, Columns, Targets);
+    if (Columns.empty()) return;
+    KernelRowSampler Rows(Kernel, Columns);
+    std::vector<TColor32> Samples(Columns.size());
+    const std::int64_t Top = fixed(FRegion.top), Bottom = fixed(FRegion.bottom);
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+      const std::int64_t V = fixed(FM[1][1] * (Y + 0.5) + FM[1][2]);
+      if (V < Top || V >= Bottom) continue;
+      Rows.row(FSrc, std::int32_t((V - Half) >> 16), FMode, Samples.data());
+      combineRuns(Samples, Targets, Dst.ScanLine(Y), State);
+    }
+  }
+
+ private:
+  static constexpr int StripWidth = 128;  // as AffineWalker
+  static constexpr std::int64_t Half = std::int64_t(1) << 31;
+
+  static std::int64_t fixed(double V) {
+    constexpr double One = 4294967296.0;  // 2^32
+    return std::int64_t(std::llrint(std::clamp(V, -1e6, 1e6) * One));
+  }
+
+  // The covered columns of the area in 16.16 pixel-centre positions: per strip, the first run of
+  // columns whose position lies inside the source region.
+  void coveredColumns(const QRect& Area, std::vector<std::int32_t>& Columns, std::vector<int>& Targets) const {
+    const std::int64_t Left = fixed(FRegion.left), Right = fixed(FRegion.right), Du = fixed(FM[0][0]);
+    for (int X0 = Area.left(); X0 <= Area.right(); X0 += StripWidth) {
+      const int Width = std::min(StripWidth, Area.right() + 1 - X0);
+      std::int64_t U = fixed(FM[0][0] * (X0 + 0.5) + FM[0][2]);
+      bool Started = false;
+      for (int I = 0; I < Width; ++I, U += Du) {
+        if (U < Left || U >= Right) {
+          if (Started) break;
+          continue;
+        }
+        Started = true;
+        Columns.push_back(std::int32_t((U - Half) >> 16));
+        Targets.push_back(X0 + I);
+      }
+    }
+  }
+
+  // Combines the samples into the row, one call per run of adjacent destination pixels.
+  static void combineRuns(const std::vector<TColor32>& Samples, const std::vector<int>& Targets, TColor32* Line,
+                          const DrawState& State) {
+    std::size_t Begin = 0;
+    for (std::size_t I = 1; I <= Targets.size(); ++I) {
+      if (I < Targets.size() && Targets[I] == Targets[I - 1] + 1) continue;
+      State.combineLine(Samples.data() + Begin, Line + Targets[Begin], int(I - Begin));
+      Begin = I;
+    }
+  }
+
+  const TBitmap32& FSrc;
+  TPixelAccessMode FMode;
+  const TAffineTransformation::TMatrix& FM;
+  SourceRegion FRegion;
+};
+
 }  // namespace
 
 namespace {
@@ -250,6 +326,12 @@ void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation&
   const auto walk = [&](auto Sample) { AffineWalker(Dst, Source, Mode, *Affine, Region, State, Sample).run(Area); };
   if (const auto* Kernel = dynamic_cast<const TKernelResampler*>(&Sampler)) {
     const KernelSampler& Table = Kernel->Sampler();
+    TAffineTransformation::TMatrix Inverse;
+    Affine->InverseMatrix(Inverse);
+    if (AxisAlignedKernelWalker::applies(Inverse, Region)) {
+      AxisAlignedKernelWalker(Source, Mode, Inverse, Region).run(Dst, Area, State, Table);
+      return;
+    }
     walk([&Table](const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode M) {
       return Table.sample(Src, X, Y, M);
     });

@@ -333,6 +333,21 @@ TEST(PagePaintTo, FlagsLeaveOutTheBackgroundOrTheLayers) {
   EXPECT_GT(Page.RebuildCount(), 0);
 }
 
+// Exports paint the background and the layers in two passes: the layers' pass must not render the
+// background (reading its picture at full size) only to drop it; the background's pass still does.
+TEST(PagePaintTo, ALayersOnlyPaintLeavesTheBackgroundUnread) {
+  QTemporaryDir Dir;
+  const QString Picture = Dir.filePath(QStringLiteral("unread-background.png"));
+  TGR32_CorePage Page(nullptr);
+  Page.SetFillType(pftPicture);
+  Page.FillPicture().SetName(Picture);
+  TBitmap32 Image(80, 60);
+  Page.PaintTo(Image, Image.BoundsRect(), pptfNoPage);
+  EXPECT_FALSE(missingFileList().contains(Picture));
+  Page.PaintTo(Image, Image.BoundsRect(), pptfNoLayers);
+  EXPECT_TRUE(missingFileList().contains(Picture));
+}
+
 TEST(PagePaintTo, AFailingLayerLeavesThePageAndTheProjectUsable) {
   TestLayer::registerClass();
   TGR32_CoreProject Project;

@@ -138,6 +138,26 @@ TEST(Bitmap32, ImageRoundTripKeepsNonPremultipliedPixels) {
   EXPECT_TRUE(TBitmap32().ImageView().isNull());
 }
 
+// Images whose lines are padded (views on foreign buffers) and unpadded ones land pixel for pixel,
+// also when the bitmap had another size before.
+TEST(Bitmap32, AssignImageTakesUnpaddedAndPaddedLines) {
+  std::vector<QRgb> Buffer(5 * 2, 0xDEADBEEF);  // lines of 3 pixels in a stride of 5
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 3; ++X) Buffer[std::size_t(Y * 5 + X)] = 0xFF000000u | QRgb(Y * 16 + X);
+  const QImage Padded(reinterpret_cast<const uchar*>(Buffer.data()), 3, 2, 5 * 4, QImage::Format_ARGB32);
+  for (const QImage& Image : {Padded, Padded.copy()}) {
+    TBitmap32 B(7, 9);
+    B.AssignImage(Image);
+    ASSERT_EQ(B.Width(), 3);
+    ASSERT_EQ(B.Height(), 2);
+    for (int Y = 0; Y < 2; ++Y)
+      for (int X = 0; X < 3; ++X) EXPECT_EQ(B.Pixel(X, Y), 0xFF000000u | TColor32(Y * 16 + X)) << X << "," << Y;
+  }
+  TBitmap32 Empty(4, 4);
+  Empty.AssignImage(QImage());
+  EXPECT_TRUE(Empty.Empty());
+}
+
 TEST(Bitmap32, StippleInterpolatesAndWraps) {
   TBitmap32 B;
   EXPECT_EQ(B.GetStippleColor(), clTransparent32) << "empty pattern";

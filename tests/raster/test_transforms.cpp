@@ -103,37 +103,49 @@ TEST(Transforms, ForwardMappingOfAReverseOnlyTransformation) {
   EXPECT_NEAR(P.y(), 7, 1e-6);
 }
 
-// The fixed-point affine paths must agree with sampling every pixel through the resampler.
+// The fixed-point affine paths (rotated walks, and rows of axis-aligned ones) must agree with
+// sampling every pixel through the resampler. No axis shrinks: both paths point-sample the source.
+// The offsets keep nearest samples off exact ties between two pixels, which either path may break.
 TEST(Transforms, FastAffinePathsMatchTheGeneralPath) {
+  struct Case {
+    const char* name;
+    void (*setup)(TAffineTransformation&);
+  };
+  const Case Cases[] = {
+      {"rotated", [](TAffineTransformation& T) { T.Rotate(18.5, 11.5, 17); T.Scale(1.3, 1.1); T.Translate(3, 5); }},
+      {"scaled", [](TAffineTransformation& T) { T.Scale(1.3, 1.1); T.Translate(3.37, 5.71); }},
+      {"mirrored", [](TAffineTransformation& T) { T.Scale(-1.2, 1.05); T.Translate(50.4, 2.23); }},
+      {"nearly one to one", [](TAffineTransformation& T) { T.Scale(1.0003, 1); T.Translate(10.37, 0.61); }},
+  };
   TBitmap32 Src(37, 23);
   fillNoise(Src, 7);
   Src.SetDrawMode(dmBlend);
   Src.SetCombineMode(cmMerge);
-  for (const char* Resampler : {"TNearestResampler", "TLinearResampler", "TKernelResampler"})
-    for (TPixelAccessMode Mode : {pamSafe, pamTransparentEdge, pamWrap}) {
-      ASSERT_TRUE(Src.SetResamplerClassName(Resampler));
-      if (auto* K = dynamic_cast<TKernelResampler*>(Src.Resampler())) K->SetKernelClassName("TLanczosKernel");
-      Src.Resampler()->SetPixelAccessMode(Mode);
-      TAffineTransformation T;
-      T.Rotate(18.5, 11.5, 17);
-      T.Scale(1.3, 1.1);  // no axis shrinks: both paths point-sample the source itself
-      T.Translate(3, 5);
-      TBitmap32 Fast(60, 45), Slow(60, 45);
-      Fast.Clear(0x400000FF);
-      Slow.Clear(0x400000FF);
-      Transform(Fast, Src, T);
-      ReverseOnly General(T);
-      Transform(Slow, Src, General);
-      int Worst = 0, Mismatches = 0;
-      for (int I = 0; I < 60 * 45; ++I) {
-        const int D = maxChannelDifference(Fast.Bits()[I], Slow.Bits()[I]);
-        Worst = std::max(Worst, D);
-        Mismatches += D > 0;
+  for (const Case& C : Cases) {
+    for (const char* Resampler : {"TNearestResampler", "TLinearResampler", "TKernelResampler"})
+      for (TPixelAccessMode Mode : {pamSafe, pamTransparentEdge, pamWrap}) {
+        ASSERT_TRUE(Src.SetResamplerClassName(Resampler));
+        if (auto* K = dynamic_cast<TKernelResampler*>(Src.Resampler())) K->SetKernelClassName("TLanczosKernel");
+        Src.Resampler()->SetPixelAccessMode(Mode);
+        TAffineTransformation T;
+        C.setup(T);
+        TBitmap32 Fast(60, 45), Slow(60, 45);
+        Fast.Clear(0x400000FF);
+        Slow.Clear(0x400000FF);
+        Transform(Fast, Src, T);
+        ReverseOnly General(T);
+        Transform(Slow, Src, General);
+        int Worst = 0, Mismatches = 0;
+        for (int I = 0; I < 60 * 45; ++I) {
+          const int D = maxChannelDifference(Fast.Bits()[I], Slow.Bits()[I]);
+          Worst = std::max(Worst, D);
+          Mismatches += D > 0;
+        }
+        // Only a few weights rounded the other way (one level) are allowed.
+        EXPECT_LE(Mismatches, 10) << C.name << " " << Resampler << " mode " << Mode;
+        EXPECT_LE(Worst, 1) << C.name << " " << Resampler << " mode " << Mode;
       }
-      // Only a few weights rounded the other way (one level) are allowed.
-      EXPECT_LE(Mismatches, 10) << Resampler << " mode " << Mode;
-      EXPECT_LE(Worst, 1) << Resampler << " mode " << Mode;
-    }
+  }
 }
 
 // A transformed draw that shrinks a one-pixel checkerboard 4x (and turns it) must come out grey with
