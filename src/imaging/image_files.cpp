@@ -9,6 +9,7 @@
 
 #include "imaging/gif_writer.h"
 #include "imaging/tga_writer.h"
+#include "imaging/tiff_writer.h"
 #include "storage/folders.h"
 
 namespace {
@@ -62,6 +63,13 @@ std::optional<DecodedImage> renderSvg(const QString& Path, const QSize& VectorSi
 }
 
 std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Format, const QSize& Scale) {
+  // Common TIFF layouts straight through libtiff: Qt's plugin costs as much again in conversions.
+  if (Format == "tiff") {
+    if (std::optional<QImage> Tiff = readSimpleTiff(Path, kMaxImagePixels)) {
+      const bool HasAlpha = Tiff->hasAlphaChannel();
+      return decoded(std::move(*Tiff), HasAlpha);
+    }
+  }
   QImageReader Reader(Path, Format);
   prepareReader(Reader);
   const QSize Raw = Reader.size();
@@ -145,7 +153,8 @@ bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& 
   if (Format == "jpeg" || Format == "bmp") {
     return writeWithQt(Path, Image.convertToFormat(QImage::Format_RGB32), Format, Format == "jpeg" ? Jpeg : nullptr);
   }
-  if (Format == "png" || Format == "tiff") {
+  if (Format == "tiff") return writeSinglePageTiff(Path, Image, Alpha);
+  if (Format == "png") {
     return writeWithQt(Path, Alpha ? toStraightArgb32(Image) : Image.convertToFormat(QImage::Format_RGB32), Format,
                        nullptr);
   }

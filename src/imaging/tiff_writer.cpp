@@ -4,7 +4,12 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -35,13 +40,101 @@ bool writePage(TIFF* File, const QImage& Page, int Number, int Count, int DotsPe
   return TIFFWriteDirectory(File) == 1;
 }
 
-bool writePages(const QString& FileName, const QList<QImage>& Pages, int DotsPerInch) {
+// Writes the file through Write on an open libtiff handle.
+bool writeTiffFile(const QString& FileName, const std::function<bool(TIFF*)>& Write) {
   TIFF* File = TIFFOpen(QFile::encodeName(FileName).constData(), "w");
   if (!File) return false;
-  bool Ok = true;
-  for (int I = 0; Ok && I < Pages.size(); ++I) Ok = writePage(File, Pages[I], I, int(Pages.size()), DotsPerInch);
+  const bool Ok = Write(File);
   TIFFClose(File);
   return Ok;
+}
+
+// libtiff writes by file name: write a temporary file beside the target, rename it over the target.
+bool writeTiffAtomically(const QString& Path, const std::function<bool(TIFF*)>& Write) {
+  QTemporaryFile Temporary(QFileInfo(Path).absoluteFilePath() + ".XXXXXX");
+  if (!Temporary.open()) return false;
+  Temporary.close();
+  Temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+  if (!writeTiffFile(Temporary.fileName(), Write)) return false;
+  if (std::rename(QFile::encodeName(Temporary.fileName()).constData(), QFile::encodeName(Path).constData()) != 0) {
+    return false;
+  }
+  Temporary.setAutoRemove(false);
+  return true;
+}
+
+// One uncompressed page in strips of about a megabyte, written straight from the image's lines.
+bool writeUncompressedPage(TIFF* File, const QImage& Pixels, int Samples, bool Alpha) {
+  TIFFSetField(File, TIFFTAG_IMAGEWIDTH, uint32_t(Pixels.width()));
+  TIFFSetField(File, TIFFTAG_IMAGELENGTH, uint32_t(Pixels.height()));
+  TIFFSetField(File, TIFFTAG_SAMPLESPERPIXEL, Samples);
+  TIFFSetField(File, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(File, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(File, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(File, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(File, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  if (Alpha) {
+    const uint16_t Extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(File, TIFFTAG_EXTRASAMPLES, 1, Extra);
+  }
+  const qsizetype LineBytes = qsizetype(Pixels.width()) * Samples;
+  const int Rows = int(std::clamp<qsizetype>((1 << 20) / LineBytes, 1, Pixels.height()));
+  TIFFSetField(File, TIFFTAG_ROWSPERSTRIP, uint32_t(Rows));
+  std::vector<uchar> Strip;
+  for (int Top = 0, Index = 0; Top < Pixels.height(); Top += Rows, ++Index) {
+    const int Count = std::min(Rows, Pixels.height() - Top);
+    Strip.resize(std::size_t(LineBytes * Count));
+    for (int Y = 0; Y < Count; ++Y)
+      std::memcpy(&Strip[std::size_t(LineBytes * Y)], Pixels.constScanLine(Top + Y), std::size_t(LineBytes));
+    if (TIFFWriteEncodedStrip(File, uint32_t(Index), Strip.data(), tmsize_t(Strip.size())) < 0) return false;
+  }
+  return TIFFWriteDirectory(File) == 1;
+}
+
+template <class T>
+T field(TIFF* File, ttag_t Tag, T Default) {
+  T Value = Default;
+  return TIFFGetFieldDefaulted(File, Tag, &Value) == 1 ? Value : Default;
+}
+
+// The pixel format of a page in the simple layouts; Format_Invalid for any other.
+QImage::Format simpleLayout(TIFF* File) {
+  if (TIFFIsTiled(File) || field<uint16_t>(File, TIFFTAG_BITSPERSAMPLE, 0) != 8 ||
+      field<uint16_t>(File, TIFFTAG_PLANARCONFIG, 0) != PLANARCONFIG_CONTIG ||
+      field<uint16_t>(File, TIFFTAG_ORIENTATION, 0) != ORIENTATION_TOPLEFT) {
+    return QImage::Format_Invalid;
+  }
+  uint16_t Photometric = 0;
+  if (TIFFGetField(File, TIFFTAG_PHOTOMETRIC, &Photometric) != 1 || Photometric != PHOTOMETRIC_RGB) {
+    return QImage::Format_Invalid;
+  }
+  const uint16_t Samples = field<uint16_t>(File, TIFFTAG_SAMPLESPERPIXEL, 0);
+  if (Samples == 3) return QImage::Format_RGB888;
+  uint16_t ExtraCount = 0;
+  uint16_t* Extra = nullptr;
+  if (Samples != 4 || TIFFGetField(File, TIFFTAG_EXTRASAMPLES, &ExtraCount, &Extra) != 1 || ExtraCount != 1) {
+    return QImage::Format_Invalid;
+  }
+  if (Extra[0] == EXTRASAMPLE_UNASSALPHA) return QImage::Format_RGBA8888;
+  if (Extra[0] == EXTRASAMPLE_ASSOCALPHA) return QImage::Format_RGBA8888_Premultiplied;
+  return QImage::Format_Invalid;
+}
+
+std::optional<QImage> readPage(TIFF* File, qint64 MaxPixels) {
+  const QImage::Format Format = simpleLayout(File);
+  const uint32_t Width = field<uint32_t>(File, TIFFTAG_IMAGEWIDTH, 0);
+  const uint32_t Height = field<uint32_t>(File, TIFFTAG_IMAGELENGTH, 0);
+  if (Format == QImage::Format_Invalid || Width < 1 || Height < 1 || qint64(Width) * Height > MaxPixels ||
+      Width > uint32_t(std::numeric_limits<int>::max() / 4) || Height > uint32_t(std::numeric_limits<int>::max())) {
+    return std::nullopt;
+  }
+  QImage Image(int(Width), int(Height), Format);
+  if (Image.isNull() || TIFFScanlineSize(File) > Image.bytesPerLine()) return std::nullopt;
+  for (uint32_t Y = 0; Y < Height; ++Y) {
+    if (TIFFReadScanline(File, Image.scanLine(int(Y)), Y, 0) < 0) return std::nullopt;
+  }
+  return Image;
 }
 
 }  // namespace
@@ -51,16 +144,30 @@ bool writeMultiPageTiff(const QString& Path, const QList<QImage>& Pages, int Dot
   for (const QImage& Page : Pages) {
     if (Page.isNull()) return false;
   }
-  // libtiff writes by file name: write a temporary file beside the target, rename it over the target.
-  QTemporaryFile Temporary(QFileInfo(Path).absoluteFilePath() + ".XXXXXX");
-  if (!Temporary.open()) return false;
-  Temporary.close();
-  Temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther);
-  if (!writePages(Temporary.fileName(), Pages, DotsPerInch)) return false;
-  if (std::rename(QFile::encodeName(Temporary.fileName()).constData(), QFile::encodeName(Path).constData()) != 0) {
-    return false;
-  }
-  Temporary.setAutoRemove(false);
-  return true;
+  return writeTiffAtomically(Path, [&](TIFF* File) {
+    for (int I = 0; I < Pages.size(); ++I) {
+      if (!writePage(File, Pages[I], I, int(Pages.size()), DotsPerInch)) return false;
+    }
+    return true;
+  });
+}
+
+bool writeSinglePageTiff(const QString& Path, const QImage& Image, bool Alpha) {
+  if (Image.isNull()) return false;
+  const QImage Pixels = Image.convertToFormat(Alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  return writeTiffAtomically(Path, [&](TIFF* File) { return writeUncompressedPage(File, Pixels, Alpha ? 4 : 3, Alpha); });
+}
+
+std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels) {
+  // A file this reader declines goes on to the general reader: its complaints are not reported.
+  TIFFOpenOptions* Options = TIFFOpenOptionsAlloc();
+  const TIFFErrorHandlerExtR Quiet = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
+  TIFFOpenOptionsSetErrorHandlerExtR(Options, Quiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(Options, Quiet, nullptr);
+  TIFF* File = TIFFOpenExt(QFile::encodeName(Path).constData(), "r", Options);
+  TIFFOpenOptionsFree(Options);
+  if (!File) return std::nullopt;
+  std::optional<QImage> Image = readPage(File, MaxPixels);
+  TIFFClose(File);
+  return Image;
 }

@@ -1,12 +1,24 @@
-// Multi-page TIFF output for print layouts (libtiff; Qt writes single pages only).
+// TIFF files through libtiff: multi-page output for print layouts (Qt writes single pages only), and
+// single pages of the common layouts read and written straight to and from image memory.
 #pragma once
 
 #include <QList>
 #include <QImage>
 #include <QString>
+#include <optional>
 
 // Writes the pages as one LZW-compressed RGB TIFF, one directory per page, with the resolution in
 // dots per inch when DotsPerInch > 0. Print sheets are opaque: an alpha channel is dropped. The file
 // is written beside Path and renamed over it when complete. False when there is no page, a page is
 // empty, or writing fails (the previous file is then kept).
 bool writeMultiPageTiff(const QString& Path, const QList<QImage>& Pages, int DotsPerInch = 0);
+
+// Writes one uncompressed page: RGB, or RGB with unassociated alpha when Alpha. Atomic as above;
+// false for an empty image or a failed write.
+bool writeSinglePageTiff(const QString& Path, const QImage& Image, bool Alpha);
+
+// Reads the first page when it is 8-bit RGB or RGBA (associated or unassociated alpha) in strips,
+// top-left oriented: the layouts of exports and of most tools. The image is Format_RGB888,
+// Format_RGBA8888 or Format_RGBA8888_Premultiplied. Nothing for any other layout, a page of more than
+// MaxPixels pixels, or a damaged file: the caller then falls back to a general reader.
+std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels);

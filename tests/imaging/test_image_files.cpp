@@ -326,6 +326,74 @@ TEST_F(ImageFilesTest, MultiPageTiffHoldsEveryPageLzwCompressed) {
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"layout.tif"});
 }
 
+// A 3 x 2 TIFF of one repeated pixel written with libtiff in the given layout.
+struct TiffLayout {
+  const char* Name;
+  uint16_t Photometric, Samples, Extra, Compression, Bits, Orientation;
+  std::vector<uint8_t> Pixel;  // the stored samples of one pixel
+  QRgb Expected;               // as read: straight ARGB
+  bool HasAlpha;
+  bool Direct;                 // read by libtiff straight into the image
+};
+
+bool writeTiffLayout(const QString& Path, const TiffLayout& L) {
+  TIFF* File = TIFFOpen(QFile::encodeName(Path).constData(), "w");
+  if (!File) return false;
+  TIFFSetField(File, TIFFTAG_IMAGEWIDTH, 3u);
+  TIFFSetField(File, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(File, TIFFTAG_SAMPLESPERPIXEL, L.Samples);
+  TIFFSetField(File, TIFFTAG_BITSPERSAMPLE, L.Bits);
+  TIFFSetField(File, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(File, TIFFTAG_PHOTOMETRIC, L.Photometric);
+  TIFFSetField(File, TIFFTAG_COMPRESSION, L.Compression);
+  TIFFSetField(File, TIFFTAG_ORIENTATION, L.Orientation);
+  if (L.Extra != EXTRASAMPLE_UNSPECIFIED) TIFFSetField(File, TIFFTAG_EXTRASAMPLES, 1, &L.Extra);
+  std::vector<uint8_t> Row;
+  for (int X = 0; X < 3; ++X) Row.insert(Row.end(), L.Pixel.begin(), L.Pixel.end());
+  bool Ok = true;
+  for (uint32_t Y = 0; Y < 2; ++Y) Ok = Ok && TIFFWriteScanline(File, Row.data(), Y, 0) >= 0;
+  TIFFClose(File);
+  return Ok;
+}
+
+// Layouts read straight from libtiff and layouts left to the general reader give the same pixels.
+TEST_F(ImageFilesTest, TiffLayoutsReadAsStraightArgb) {
+  const TiffLayout Layouts[] = {
+      {"rgba", PHOTOMETRIC_RGB, 4, EXTRASAMPLE_UNASSALPHA, COMPRESSION_NONE, 8, ORIENTATION_TOPLEFT,
+       {200, 100, 50, 128}, qRgba(200, 100, 50, 128), true, true},
+      {"premultiplied rgba", PHOTOMETRIC_RGB, 4, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE, 8, ORIENTATION_TOPLEFT,
+       {100, 50, 25, 128}, qRgba(199, 100, 50, 128), true, true},
+      {"rgb lzw", PHOTOMETRIC_RGB, 3, EXTRASAMPLE_UNSPECIFIED, COMPRESSION_LZW, 8, ORIENTATION_TOPLEFT,
+       {10, 20, 30}, qRgb(10, 20, 30), false, true},
+      {"grey", PHOTOMETRIC_MINISBLACK, 1, EXTRASAMPLE_UNSPECIFIED, COMPRESSION_NONE, 8, ORIENTATION_TOPLEFT,
+       {77}, qRgb(77, 77, 77), false, false},
+      {"16-bit rgb", PHOTOMETRIC_RGB, 3, EXTRASAMPLE_UNSPECIFIED, COMPRESSION_NONE, 16, ORIENTATION_TOPLEFT,
+       {0, 255, 0, 128, 0, 0}, qRgb(255, 128, 0), false, false},
+      {"bottom-up", PHOTOMETRIC_RGB, 3, EXTRASAMPLE_UNSPECIFIED, COMPRESSION_NONE, 8, ORIENTATION_BOTLEFT,
+       {90, 80, 70}, qRgb(90, 80, 70), false, false},
+  };
+  for (const TiffLayout& L : Layouts) {
+    SCOPED_TRACE(L.Name);
+    const QString File = path("layout.tif");
+    ASSERT_TRUE(writeTiffLayout(File, L));
+    EXPECT_EQ(readSimpleTiff(File, 100).has_value(), L.Direct);
+    const std::optional<DecodedImage> Read = readImageFile(File, "tiff");
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Read->Image.size(), QSize(3, 2));
+    EXPECT_EQ(Read->Image.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(Read->HasAlpha, L.HasAlpha);
+    for (const QPoint& P : {QPoint(0, 0), QPoint(2, 1)}) {
+      EXPECT_LE(channelDistance(Read->Image.pixel(P), L.Expected), 1) << P.x() << "," << P.y();
+      EXPECT_EQ(qAlpha(Read->Image.pixel(P)), qAlpha(L.Expected));
+    }
+  }
+  // Not a TIFF at all: nothing, whichever reader tries.
+  ASSERT_TRUE(writeFile(path("fake.tif"), "GIF89a not a tiff"));
+  EXPECT_FALSE(readImageFile(path("fake.tif"), "tiff"));
+  // A page beyond the pixel limit is declined before its pixels are allocated.
+  EXPECT_FALSE(readSimpleTiff(path("layout.tif"), 5));
+}
+
 std::string shown(const WallpaperCommand& Command) {
   return (Command.Program + " " + Command.Arguments.join('|')).toStdString();
 }
