@@ -59,15 +59,17 @@ void MergeLine(const TColor32* Src, TColor32* Dst, int Count, std::uint8_t Maste
     for (int I = 0; I < Count; ++I) Dst[I] = MergeReg(Src[I], Dst[I], Master);
     return;
   }
-  // Opaque and clear pixels, most of a photo or a cut-out, are a copy and nothing.
-  for (int I = 0; I < Count; ++I) {
-    const TColor32 F = Src[I];
-    const std::uint32_t A = F >> 24;
-    if (A == 0xFF) {
-      Dst[I] = F;
-    } else if (A != 0) {
-      Dst[I] = MergeReg(F, Dst[I], Master);
+  // Runs of opaque pixels, most of a photo, are copied; clear pixels leave the destination alone.
+  for (int I = 0; I < Count;) {
+    int End = I;
+    while (End < Count && Src[End] >= 0xFF000000u) ++End;
+    if (End > I) {
+      std::memcpy(Dst + I, Src + I, std::size_t(End - I) * sizeof(TColor32));
+      I = End;
+      continue;
     }
+    if (Src[I] >> 24) Dst[I] = MergeReg(Src[I], Dst[I], Master);
+    ++I;
   }
 }
 

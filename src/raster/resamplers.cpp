@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,7 @@ TColor32 KernelSampler::sample(const TBitmap32& Src, std::int32_t X, std::int32_
 }
 
 KernelRowSampler::KernelRowSampler(const KernelSampler& Kernel, const std::vector<std::int32_t>& Columns)
-    : FKernel(Kernel), FFirst(Columns.size()), FPhase(Columns.size()) {
+    : FKernel(Kernel), FTaps(2 * Kernel.Radius()), FFirst(Columns.size()), FPhase(Columns.size()) {
   int Lo = 0, Hi = -1;
   for (std::size_t I = 0; I < Columns.size(); ++I) {
     const std::int32_t X = Columns[I] + 0x80;  // phases rounded to the nearest 1/256, as sample() does
@@ -183,35 +184,48 @@ KernelRowSampler::KernelRowSampler(const KernelSampler& Kernel, const std::vecto
     Hi = I == 0 ? FFirst[I] : std::max(Hi, FFirst[I]);
   }
   FLo = Lo;
-  FMixed.resize(Columns.empty() ? 0 : std::size_t(Hi - Lo + 2 * Kernel.Radius()));
+  FSource.resize(Columns.empty() ? 0 : std::size_t(Hi - Lo + FTaps));
+  FRing.resize(std::size_t(FTaps) * Columns.size());
+  FRingRow.assign(std::size_t(FTaps), std::numeric_limits<int>::min());
+  FTapRows.resize(std::size_t(FTaps));
+  FTapWeights.resize(std::size_t(FTaps));
 }
 
-void KernelRowSampler::mixRows(const TBitmap32& Src, int Top, const float* Wy, TPixelAccessMode Mode) {
-  std::fill(FMixed.begin(), FMixed.end(), Mix{});
-  const int Count = int(FMixed.size());
-  for (int J = 0; J < 2 * FKernel.Radius(); ++J) {
-    if (Wy[J] == 0) continue;
-    const int Y = Top + J;
-    const bool RowInside = Y >= 0 && Y < Src.Height();
-    const TColor32* Line = RowInside ? Src.ScanLine(Y) : nullptr;
-    for (int I = 0; I < Count; ++I) {
-      const int X = FLo + I;
-      const TColor32 C = RowInside && X >= 0 && X < Src.Width() ? Line[X] : pixelAt(Src, X, Y, Mode);
-      FMixed[std::size_t(I)] += Wy[J] * premultiplied(C);
-    }
+const KernelRowSampler::Mix* KernelRowSampler::filteredRow(const TBitmap32& Src, int Y, TPixelAccessMode Mode) {
+  const std::size_t Slot = std::size_t(((Y % FTaps) + FTaps) % FTaps);
+  Mix* Filtered = &FRing[Slot * FFirst.size()];
+  if (FRingRow[Slot] == Y) return Filtered;
+  FRingRow[Slot] = Y;
+  const bool RowInside = Y >= 0 && Y < Src.Height();
+  const TColor32* Line = RowInside ? Src.ScanLine(Y) : nullptr;
+  for (std::size_t I = 0; I < FSource.size(); ++I) {
+    const int X = FLo + int(I);
+    FSource[I] = premultiplied(RowInside && X >= 0 && X < Src.Width() ? Line[X] : pixelAt(Src, X, Y, Mode));
   }
+  for (std::size_t K = 0; K < FFirst.size(); ++K) {
+    const float* Wx = FKernel.Weights(FPhase[K]);
+    const Mix* Taps = &FSource[std::size_t(FFirst[K] - FLo)];
+    Mix Row{};
+    for (int I = 0; I < FTaps; ++I) Row += Wx[I] * Taps[I];
+    Filtered[K] = Row;
+  }
+  return Filtered;
 }
 
 void KernelRowSampler::row(const TBitmap32& Src, std::int32_t Y, TPixelAccessMode Mode, TColor32* Out) {
   if (FFirst.empty()) return;
   Y += 0x80;
-  mixRows(Src, (Y >> 16) - FKernel.Radius() + 1, FKernel.Weights((Y >> 8) & 0xFF), Mode);
-  const int Taps = 2 * FKernel.Radius();
+  const int Top = (Y >> 16) - FKernel.Radius() + 1;
+  const float* Wy = FKernel.Weights((Y >> 8) & 0xFF);
+  std::size_t Used = 0;  // rows under a zero weight are skipped, as sample() skips them
+  for (int J = 0; J < FTaps; ++J) {
+    if (Wy[J] == 0) continue;
+    FTapRows[Used] = filteredRow(Src, Top + J, Mode);
+    FTapWeights[Used++] = Wy[J];
+  }
   for (std::size_t K = 0; K < FFirst.size(); ++K) {
-    const float* Wx = FKernel.Weights(FPhase[K]);
-    const Mix* Column = &FMixed[std::size_t(FFirst[K] - FLo)];
     Mix Sum{};
-    for (int I = 0; I < Taps; ++I) Sum += Wx[I] * Column[I];
+    for (std::size_t J = 0; J < Used; ++J) Sum += FTapWeights[J] * FTapRows[J][K];
     Out[K] = packPremul(Sum);
   }
 }

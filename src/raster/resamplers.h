@@ -110,10 +110,10 @@ class KernelSampler {
   std::vector<float> FWeights;  // 256 phases x 2 * FRadius taps, each phase summing to 1
 };
 
-// Rows of kernel samples where every row samples the same source columns (axis-aligned draws):
-// each row first mixes its few source rows per column, then each sample its few columns, which
-// takes 2 x taps products per sample instead of taps squared. Results are those of
-// KernelSampler::sample at the same positions, up to float rounding.
+// Rows of kernel samples where every row samples the same source columns (axis-aligned draws): each
+// source row is filtered along x once, for every column, and kept while the next destination rows
+// need it; a destination row then only mixes its few filtered rows. The sums are formed in the
+// order KernelSampler::sample forms them, so the samples are the same.
 class KernelRowSampler {
  public:
   // Columns: 16.16 fixed-point x positions (pixel-centre coordinates), one per sample of a row.
@@ -123,13 +123,18 @@ class KernelRowSampler {
 
  private:
   using Mix = float __attribute__((vector_size(16)));  // premultiplied alpha, red, green, blue
-  void mixRows(const TBitmap32& Src, int Top, const float* Wy, TPixelAccessMode Mode);
+  const Mix* filteredRow(const TBitmap32& Src, int Y, TPixelAccessMode Mode);
 
   const KernelSampler& FKernel;
+  int FTaps;
   std::vector<int> FFirst;     // first source column of each sample's taps
   std::vector<int> FPhase;     // horizontal phase of each sample
-  int FLo = 0;                 // source columns FLo .. FLo + FMixed.size() - 1 are mixed per row
-  std::vector<Mix> FMixed;
+  int FLo = 0;                 // first source column any tap reads
+  std::vector<Mix> FSource;    // one source row, premultiplied, from column FLo on
+  std::vector<Mix> FRing;      // FTaps filtered rows of one value per column
+  std::vector<int> FRingRow;   // the source row each slot holds
+  std::vector<const Mix*> FTapRows;  // the rows and weights of the row being sampled
+  std::vector<float> FTapWeights;
 };
 
 // Convolution with a kernel (TBoxKernel by default), widened by the scale when shrinking so that

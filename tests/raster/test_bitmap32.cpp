@@ -34,6 +34,21 @@ TEST(Blend, CombinesChosenPixels) {
     EXPECT_EQ(CombinePixel(C.source, C.dest, C.drawMode, C.combineMode, C.master), C.expected) << C.name;
 }
 
+// A line of runs (opaque, clear, partly transparent, at either end) merges pixel for pixel as single
+// pixels merge, with and without master alpha.
+TEST(Blend, MergeLineMatchesSinglePixels) {
+  const std::vector<TColor32> Sources = {0xFF102030, 0xFF405060, 0x00FFFFFF, 0x80FF0000, 0xFF708090,
+                                         0x00000000, 0x01020304, 0xFEA0B0C0, 0xFF000000, 0xFFFFFFFF};
+  const std::vector<TColor32> Dests = {0x800000FF, 0x00000000, 0xFF123456, 0x80808080, 0xFF0000FF,
+                                       0x40FF00FF, 0xFFFFFFFF, 0x00000000, 0x7F7F7F7F, 0xFF000000};
+  for (std::uint8_t Master : {std::uint8_t(255), std::uint8_t(128), std::uint8_t(0)}) {
+    std::vector<TColor32> Line = Dests;
+    MergeLine(Sources.data(), Line.data(), int(Line.size()), Master);
+    for (std::size_t I = 0; I < Line.size(); ++I)
+      EXPECT_EQ(Line[I], MergeReg(Sources[I], Dests[I], Master)) << "pixel " << I << " master " << int(Master);
+  }
+}
+
 TEST(Blend, Div255RoundsToNearestOverTheWholeRange) {
   for (std::uint32_t X = 0; X <= 255u * 255u; ++X) ASSERT_EQ(div255(X), (X + 127) / 255) << X;
 }
