@@ -284,11 +284,12 @@ QPoint TGR32_Bitmap::LoadImageEnSize(const QString& Name) {
 
 bool TGR32_Bitmap::SaveImageEn(const QString& Name, const TGR32_ImageEnSaveProp* Prop) const {
   if (Width() < 1 || Height() < 1) return false;
-  QImage Image = ToImage();
-  if (!FHasAlphaChannel) Image = Image.convertToFormat(QImage::Format_RGB32);
+  // The writers only read: a view on the pixels spares a copy of a whole sheet.
+  const QImage View = ImageView();
+  QImage Image = FHasAlphaChannel ? View : View.convertToFormat(QImage::Format_RGB32);
   QByteArray Format = imageFormatForExtension(imageFileExtension(Name));
   if (isMaskOrFrameName(Name)) {
-    if (FExtractAlphaChannel) Image = alphaAsGrey(ToImage());
+    if (FExtractAlphaChannel) Image = alphaAsGrey(View);
     Format = "jpeg";
   }
   if (!Prop) return writeImageFile(Name, Image, Format);

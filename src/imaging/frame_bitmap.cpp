@@ -61,11 +61,6 @@ void buildCorner(const TBitmap32& Tile, TBitmap32& Corner) {
 
 }  // namespace
 
-std::uint8_t FrameMaskValue(TColor32 Pixel, bool ExtractAlphaChannel) {
-  if (ExtractAlphaChannel) return AlphaComponent(Pixel);
-  return std::uint8_t((RedComponent(Pixel) * 61u + GreenComponent(Pixel) * 174u + BlueComponent(Pixel) * 21u) >> 8);
-}
-
 TGR32_FrameBitmap::TGR32_FrameBitmap(TGR32_History* History)
     : FHistory(History),
       FHistoryName(History ? TGR32_History::GenName() : QString()),
