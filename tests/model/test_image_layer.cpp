@@ -234,6 +234,30 @@ TEST_F(ImageLayerTest, UpdateCropFitsTheCropToTheLayerOrTheLayerToTheCrop) {
   expectRect(Empty->CropRect(), {0, 0, 1, 1});
 }
 
+// A small crop of a large JPEG shown at one photo pixel per page pixel keeps single-pixel detail: the
+// photo is decoded at the size the layer shows it, not reduced to the size of the page.
+TEST_F(ImageLayerTest, ASmallCropOfALargeJpegKeepsItsDetail) {
+  QImage Stripes(1600, 1200, QImage::Format_RGB32);
+  for (int Y = 0; Y < Stripes.height(); ++Y)
+    for (int X = 0; X < Stripes.width(); ++X) Stripes.setPixel(X, Y, X % 2 ? kWhite : kBlack);
+  const QString Photo = Dir.filePath(QStringLiteral("stripes.jpg"));
+  ASSERT_TRUE(Stripes.save(Photo, "JPG", 100));
+  auto* Layer = add<TGR32_PictureLayer>();
+  Layer->SetAutoCrop(false);
+  Layer->Picture().SetName(Photo);
+  Layer->SetLocation({100, 100, 300, 300});
+  Layer->SetCropRect({0.5f, 0.5f, 0.5f + 200.0f / 1600, 0.5f + 200.0f / 1200});
+  paint(*Layer);
+  int Darkest = 255, Brightest = 0;
+  for (int X = 150; X < 250; ++X) {
+    const int Level = GreenComponent(Buffer.Pixel(X, 200));
+    Darkest = std::min(Darkest, Level);
+    Brightest = std::max(Brightest, Level);
+  }
+  EXPECT_LT(Darkest, 60);
+  EXPECT_GT(Brightest, 195);
+}
+
 TEST_F(ImageLayerTest, CropRectsAreShiftedBackInsideThePhoto) {
   const struct {
     TFloatRect In;
