@@ -64,7 +64,7 @@ bool writeTiffAtomically(const QString& Path, const std::function<bool(TIFF*)>& 
   return true;
 }
 
-// One uncompressed page in strips of about a megabyte, written straight from the image's lines.
+// One uncompressed page in strips of about a megabyte.
 bool writeUncompressedPage(TIFF* File, const QImage& Pixels, int Samples, bool Alpha) {
   TIFFSetField(File, TIFFTAG_IMAGEWIDTH, uint32_t(Pixels.width()));
   TIFFSetField(File, TIFFTAG_IMAGELENGTH, uint32_t(Pixels.height()));

@@ -1,5 +1,5 @@
 // TIFF files through libtiff: multi-page output for print layouts (Qt writes single pages only), and
-// single pages of the common layouts read and written straight to and from image memory.
+// uncompressed single pages, and single pages of the common layouts read straight into image memory.
 #pragma once
 
 #include <QList>
