@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include "imaging/gif_writer.h"
+#include "imaging/jpeg_reader.h"
 #include "imaging/tga_writer.h"
 #include "imaging/tiff_writer.h"
 #include "storage/folders.h"
@@ -31,15 +32,19 @@ void prepareReader(QImageReader& Reader) {
   Reader.setAutoTransform(true);
 }
 
+QSize reducedSize(const QSize& Raw, int Denominator) {
+  return {(Raw.width() + Denominator - 1) / Denominator, (Raw.height() + Denominator - 1) / Denominator};
+}
+
 // JPEG decodes at 1/2, 1/4 or 1/8 when asked for that size. Raw is the stored size, Wanted the size
-// wanted after orientation; returns the stored-orientation size to decode at.
-QSize jpegDecodeSize(const QSize& Raw, QSize Wanted, QImageIOHandler::Transformations Transformation) {
+// wanted after orientation; returns the denominator of the stored size to decode at.
+int jpegDenominator(const QSize& Raw, QSize Wanted, QImageIOHandler::Transformations Transformation) {
   if (swapsSides(Transformation)) Wanted.transpose();
   for (int Denominator : {8, 4, 2}) {
-    const QSize Reduced((Raw.width() + Denominator - 1) / Denominator, (Raw.height() + Denominator - 1) / Denominator);
-    if (Reduced.width() >= Wanted.width() && Reduced.height() >= Wanted.height()) return Reduced;
+    const QSize Reduced = reducedSize(Raw, Denominator);
+    if (Reduced.width() >= Wanted.width() && Reduced.height() >= Wanted.height()) return Denominator;
   }
-  return Raw;
+  return 1;
 }
 
 // Takes the image over: a decoded photo is converted in its own memory rather than copied.
@@ -73,13 +78,20 @@ std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Fo
   QImageReader Reader(Path, Format);
   prepareReader(Reader);
   const QSize Raw = Reader.size();
-  QSize DecodeSize = Raw;
-  if (Raw.isValid() && Format == "jpeg" && Scale.width() > 0 && Scale.height() > 0) {
-    DecodeSize = jpegDecodeSize(Raw, Scale, Reader.transformation());
-    if (DecodeSize != Raw) Reader.setScaledSize(DecodeSize);
-  }
+  const bool Jpeg = Raw.isValid() && Format == "jpeg";
+  const int Denominator = Jpeg && Scale.width() > 0 && Scale.height() > 0
+                              ? jpegDenominator(Raw, Scale, Reader.transformation())
+                              : 1;
+  const QSize DecodeSize = reducedSize(Raw, Denominator);
   // A header that declares an absurd size is refused before anything is allocated.
   if (Raw.isValid() && !withinPixelLimit(DecodeSize)) return std::nullopt;
+  // Unrotated JPEG (nearly every photo) straight from libjpeg: Qt's reader takes twice as long.
+  if (Jpeg && Reader.transformation() == QImageIOHandler::TransformationNone) {
+    if (std::optional<QImage> Decoded = readJpeg(Path, Denominator, kMaxImagePixels)) {
+      return DecodedImage{std::move(*Decoded), false};
+    }
+  }
+  if (DecodeSize != Raw) Reader.setScaledSize(DecodeSize);
   QImage Image = Reader.read();
   if (Image.isNull()) return std::nullopt;
   const bool HasAlpha = Image.hasAlphaChannel();

@@ -14,6 +14,7 @@
 
 #include "imaging/gif_writer.h"
 #include "imaging/image_files.h"
+#include "imaging/jpeg_reader.h"
 #include "imaging/tga_writer.h"
 #include "imaging/tiff_writer.h"
 #include "imaging/wallpaper.h"
@@ -131,6 +132,40 @@ TEST_F(ImageFilesTest, EveryExportFormatRoundTrips) {
     }
     EXPECT_EQ(qAlpha(Read->Image.pixel(7, 3)), Case.KeepsAlpha ? 0 : 255);
   }
+}
+
+// The direct libjpeg decoder gives Qt's pixels at every reduction, in colour and in grey; what it
+// cannot read (not a JPEG, too large) it declines. The sides divide by 8, so that Qt too reduces in
+// the decoder (other sizes it decodes whole and then scales).
+TEST_F(ImageFilesTest, DirectJpegDecodingMatchesQtsReader) {
+  QImage Colour(208, 104, QImage::Format_RGB32);
+  for (int Y = 0; Y < Colour.height(); ++Y)
+    for (int X = 0; X < Colour.width(); ++X) Colour.setPixel(X, Y, qRgb(X, (X * Y) % 256, 255 - Y));
+  ASSERT_TRUE(Colour.save(path("colour.jpg"), "JPG", 90));
+  ASSERT_TRUE(Colour.convertToFormat(QImage::Format_Grayscale8).save(path("grey.jpg"), "JPG", 90));
+  for (const char* Name : {"colour.jpg", "grey.jpg"}) {
+    for (int Denominator : {1, 2, 4, 8}) {
+      SCOPED_TRACE(std::string(Name) + " at 1/" + std::to_string(Denominator));
+      QImageReader Reader(path(Name), "jpeg");
+      Reader.setScaledSize(QSize(208 / Denominator, 104 / Denominator));
+      const QImage Expected = Reader.read().convertToFormat(QImage::Format_ARGB32);
+      const std::optional<QImage> Direct = readJpeg(path(Name), Denominator, kMaxImagePixels);
+      ASSERT_TRUE(Direct);
+      ASSERT_EQ(Direct->format(), QImage::Format_ARGB32);
+      ASSERT_EQ(Direct->size(), Expected.size());
+      int Worst = 0;
+      for (int Y = 0; Y < Expected.height(); ++Y)
+        for (int X = 0; X < Expected.width(); ++X) {
+          Worst = std::max(Worst, channelDistance(Direct->pixel(X, Y), Expected.pixel(X, Y)));
+          ASSERT_EQ(qAlpha(Direct->pixel(X, Y)), 255);
+        }
+      EXPECT_LE(Worst, 1);
+    }
+  }
+  EXPECT_FALSE(readJpeg(path("colour.jpg"), 1, 208 * 104 - 1));
+  ASSERT_TRUE(writeFile(path("fake.jpg"), QByteArray("not a picture at all").repeated(20)));
+  EXPECT_FALSE(readJpeg(path("fake.jpg"), 1, kMaxImagePixels));
+  EXPECT_FALSE(readJpeg(path("missing.jpg"), 1, kMaxImagePixels));
 }
 
 TEST_F(ImageFilesTest, JpegDecodesAtTheSmallestReductionThatStillCoversTheWantedSize) {
