@@ -241,12 +241,7 @@ bool TGR32_Bitmap::LoadImageEn(const QString& Name, QPoint Scale, QPoint Size, b
   const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
   const std::optional<DecodedImage> Decoded =
       readImageFile(Name, Format, ScaleHint, Sized ? QSize(Size.x(), Size.y()) : QSize());
-  if (!Decoded) {
-    Delete();
-    FHasAlphaChannel = false;
-    failLoad(Name);
-    return false;
-  }
+  if (!Decoded) return loadFailed(Name);
   if (Sized && Format != "svg") {
     assignFitted(Decoded->Image, Size, Prop);
   } else {
@@ -255,6 +250,34 @@ bool TGR32_Bitmap::LoadImageEn(const QString& Name, QPoint Scale, QPoint Size, b
   FHasAlphaChannel = Decoded->HasAlpha;
   SetName(Name);
   return true;
+}
+
+bool TGR32_Bitmap::loadFailed(const QString& Name) {
+  Delete();
+  FHasAlphaChannel = false;
+  failLoad(Name);
+  return false;
+}
+
+bool TGR32_Bitmap::LoadImageEnCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source) {
+  const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
+  const auto Part = [&Crop](const QSize& Full) { return CropSourceRect(Full, Crop); };
+  // The part is decoded into this bitmap's own pixels: no second copy of a photo.
+  const auto Target = [this](const QSize& Size) {
+    SetSize(Size.width(), Size.height());
+    return ImageView();
+  };
+  const std::optional<DecodedPart> Decoded = readImagePart(Name, readFormatOf(Name), ScaleHint, Part, Target);
+  if (!Decoded) return loadFailed(Name);
+  takeDecoded(Decoded->Decoded);
+  Source = CropSourceRect(Decoded->FullSize, Crop).translated(-Decoded->Region.topLeft());
+  SetName(Name);
+  return true;
+}
+
+void TGR32_Bitmap::takeDecoded(const DecodedImage& Decoded) {
+  if (Decoded.Image.constBits() != reinterpret_cast<const uchar*>(Bits())) AssignImage(Decoded.Image);
+  FHasAlphaChannel = Decoded.HasAlpha;
 }
 
 // The decoded image stretched to Size (or fitted inside it) with this bitmap's resampler. The
@@ -322,15 +345,17 @@ void TGR32_Bitmap::DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop) {
 
 void TGR32_Bitmap::DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop, QPoint Size) {
   SetSize(Size.x(), Size.y());
-  const int W = Image.Width();
-  const int H = Image.Height();
-  const int Left = int(std::lrint(Crop.Left * float(W)));
-  const int Top = int(std::lrint(Crop.Top * float(H)));
-  const int Right = int(std::lrint(Crop.Right * float(W)));
-  const int Bottom = int(std::lrint(Crop.Bottom * float(H)));
-  const QRect Source = QRect(Left, Top, Right - Left, Bottom - Top).intersected(Image.BoundsRect());
+  const QRect Source = CropSourceRect(QSize(Image.Width(), Image.Height()), Crop);
   if (Source.isEmpty() || Empty()) return;
   Draw(BoundsRect(), Source, Image);
+}
+
+QRect TGR32_Bitmap::CropSourceRect(QSize Size, const TFloatRect& Crop) {
+  const int Left = int(std::lrint(Crop.Left * float(Size.width())));
+  const int Top = int(std::lrint(Crop.Top * float(Size.height())));
+  const int Right = int(std::lrint(Crop.Right * float(Size.width())));
+  const int Bottom = int(std::lrint(Crop.Bottom * float(Size.height())));
+  return QRect(Left, Top, Right - Left, Bottom - Top).intersected(QRect(QPoint(0, 0), Size));
 }
 
 void TGR32_Bitmap::DrawConture(TColor32 Color, const QMargins& Size) {

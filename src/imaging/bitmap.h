@@ -19,6 +19,7 @@
 
 class TGR32_History;
 class TGR32_HistoryNote;
+struct DecodedImage;
 namespace vyx {
 class SonTag;
 }
@@ -112,6 +113,12 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent {
   // files are JPEG. On failure the bitmap is 0 x 0, the path joins the missing-file list and the name
   // is kept; never throws.
   bool LoadImageEn(const QString& Name, QPoint Scale = {}, QPoint Size = {}, bool Prop = false);
+  // Reads the part of an image file that Crop shows (fractions of its sides, rounded as DrawCrop
+  // rounds them) at the reduction Scale selects. A JPEG decodes only those pixels, straight into this
+  // bitmap; other files load whole. Source receives the crop's rectangle in the loaded pixels: drawing
+  // it gives what DrawCrop gives from the whole picture, as resamplers read nothing outside their
+  // source rectangle. Failure as for LoadImageEn.
+  bool LoadImageEnCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source);
   // The pixel size of an image file from its header, (0, 0) on failure (reported like LoadImageEn).
   QPoint LoadImageEnSize(const QString& Name);
   // Writes the bitmap in the format its extension names; alpha only when HasAlphaChannel. A name
@@ -130,6 +137,8 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent {
   // the image or as Size.
   void DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop);
   void DrawCrop(const TGR32_Bitmap& Image, const TFloatRect& Crop, QPoint Size);
+  // The pixels DrawCrop takes from an image of Size: Crop scaled to it, cut to the image.
+  static QRect CropSourceRect(QSize Size, const TFloatRect& Crop);
   // Frames the picture with a border of Color; the sides are in hundredths of the mean side.
   void DrawConture(TColor32 Color, const QMargins& Size);
 
@@ -151,6 +160,8 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent {
 
  private:
   void failLoad(const QString& Path);
+  bool loadFailed(const QString& Name);
+  void takeDecoded(const DecodedImage& Decoded);
   void assignFitted(const QImage& Image, QPoint Size, bool Prop);
 
   TGR32_History* FHistory = nullptr;

@@ -67,6 +67,37 @@ std::optional<DecodedImage> renderSvg(const QString& Path, const QSize& VectorSi
   return decoded(std::move(Image), true);
 }
 
+// How a raster file is read: JPEG may decode at a reduction, and unrotated JPEG (nearly every photo)
+// goes straight through libjpeg, which is twice as fast as Qt's reader.
+struct RasterPlan {
+  QSize Raw;
+  int Denominator = 1;
+  QSize DecodeSize;
+  bool DirectJpeg = false;
+  bool Refused = false;  // a header that declares an absurd size: refused before anything is allocated
+};
+
+RasterPlan planRaster(const QImageReader& Reader, const QByteArray& Format, const QSize& Scale) {
+  RasterPlan Plan;
+  Plan.Raw = Reader.size();
+  const bool Jpeg = Plan.Raw.isValid() && Format == "jpeg";
+  if (Jpeg && Scale.width() > 0 && Scale.height() > 0) {
+    Plan.Denominator = jpegDenominator(Plan.Raw, Scale, Reader.transformation());
+  }
+  Plan.DecodeSize = reducedSize(Plan.Raw, Plan.Denominator);
+  Plan.Refused = Plan.Raw.isValid() && !withinPixelLimit(Plan.DecodeSize);
+  Plan.DirectJpeg = Jpeg && Reader.transformation() == QImageIOHandler::TransformationNone;
+  return Plan;
+}
+
+std::optional<DecodedImage> readWithQt(QImageReader& Reader, const RasterPlan& Plan) {
+  if (Plan.DecodeSize != Plan.Raw) Reader.setScaledSize(Plan.DecodeSize);
+  QImage Image = Reader.read();
+  if (Image.isNull()) return std::nullopt;
+  const bool HasAlpha = Image.hasAlphaChannel();
+  return decoded(std::move(Image), HasAlpha);
+}
+
 std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Format, const QSize& Scale) {
   // Common TIFF layouts straight through libtiff: Qt's plugin costs as much again in conversions.
   if (Format == "tiff") {
@@ -77,25 +108,14 @@ std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Fo
   }
   QImageReader Reader(Path, Format);
   prepareReader(Reader);
-  const QSize Raw = Reader.size();
-  const bool Jpeg = Raw.isValid() && Format == "jpeg";
-  const int Denominator = Jpeg && Scale.width() > 0 && Scale.height() > 0
-                              ? jpegDenominator(Raw, Scale, Reader.transformation())
-                              : 1;
-  const QSize DecodeSize = reducedSize(Raw, Denominator);
-  // A header that declares an absurd size is refused before anything is allocated.
-  if (Raw.isValid() && !withinPixelLimit(DecodeSize)) return std::nullopt;
-  // Unrotated JPEG (nearly every photo) straight from libjpeg: Qt's reader takes twice as long.
-  if (Jpeg && Reader.transformation() == QImageIOHandler::TransformationNone) {
-    if (std::optional<QImage> Decoded = readJpeg(Path, Denominator, kMaxImagePixels)) {
+  const RasterPlan Plan = planRaster(Reader, Format, Scale);
+  if (Plan.Refused) return std::nullopt;
+  if (Plan.DirectJpeg) {
+    if (std::optional<QImage> Decoded = readJpeg(Path, Plan.Denominator, kMaxImagePixels)) {
       return DecodedImage{std::move(*Decoded), false};
     }
   }
-  if (DecodeSize != Raw) Reader.setScaledSize(DecodeSize);
-  QImage Image = Reader.read();
-  if (Image.isNull()) return std::nullopt;
-  const bool HasAlpha = Image.hasAlphaChannel();
-  return decoded(std::move(Image), HasAlpha);
+  return readWithQt(Reader, Plan);
 }
 
 bool writeWithQt(const QString& Path, const QImage& Image, const QByteArray& Format, const JpegWriteSettings* Jpeg) {
@@ -137,6 +157,28 @@ std::optional<DecodedImage> readImageFile(const QString& Path, const QByteArray&
   if (Format.isEmpty() || !QFileInfo(Path).isFile()) return std::nullopt;
   if (Format == "svg") return renderSvg(Path, VectorSize);
   return readRaster(Path, Format, Scale);
+}
+
+std::optional<DecodedPart> readImagePart(const QString& Path, const QByteArray& Format, const QSize& Scale,
+                                         const std::function<QRect(const QSize&)>& Part,
+                                         const std::function<QImage(const QSize&)>& Target) {
+  if (Format == "jpeg" && QFileInfo(Path).isFile()) {
+    QImageReader Reader(Path, Format);
+    prepareReader(Reader);
+    const RasterPlan Plan = planRaster(Reader, Format, Scale);
+    if (Plan.Refused) return std::nullopt;
+    if (Plan.DirectJpeg) {
+      const JpegRequest Request{Plan.Denominator, kMaxImagePixels, Part, Target};
+      if (std::optional<JpegPart> Decoded = readJpegPart(Path, Request)) {
+        return DecodedPart{{std::move(Decoded->Image), false}, Decoded->Region, Decoded->FullSize};
+      }
+    }
+  }
+  // Any other file (or a rotated or unusual JPEG) is read whole.
+  std::optional<DecodedImage> Whole = readImageFile(Path, Format, Scale);
+  if (!Whole) return std::nullopt;
+  const QSize Size = Whole->Image.size();
+  return DecodedPart{std::move(*Whole), QRect(QPoint(0, 0), Size), Size};
 }
 
 QSize readImageFileSize(const QString& Path, const QByteArray& Format) {

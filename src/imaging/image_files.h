@@ -16,8 +16,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 constexpr qint64 kMaxImagePixels = 100'000'000;  // 100 megapixels after scaled decoding
@@ -39,6 +41,19 @@ struct DecodedImage {
 // VectorSize, or at its own size when VectorSize is not valid. Nothing on any failure.
 std::optional<DecodedImage> readImageFile(const QString& Path, const QByteArray& Format, const QSize& Scale = {},
                                           const QSize& VectorSize = {});
+struct DecodedPart {
+  DecodedImage Decoded;  // Image shares the Target's memory when the pixels were decoded into it
+  QRect Region;          // where these pixels lie in the whole decoded picture
+  QSize FullSize;        // the size of the whole decoded picture
+};
+
+// The part of a picture that Part picks from the picture's decoded size (the size Scale selects, as
+// for readImageFile). An unrotated JPEG decodes only the rows and columns of that part, into the
+// memory Target gives for the part's size (see JpegRequest). Any other file is read whole, and Region
+// then covers the whole picture. Nothing on any failure.
+std::optional<DecodedPart> readImagePart(const QString& Path, const QByteArray& Format, const QSize& Scale,
+                                         const std::function<QRect(const QSize&)>& Part,
+                                         const std::function<QImage(const QSize&)>& Target = {});
 // The pixel size (after orientation) from the header alone; an invalid size on failure.
 QSize readImageFileSize(const QString& Path, const QByteArray& Format);
 

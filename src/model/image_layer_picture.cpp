@@ -279,12 +279,16 @@ QString TGR32_PictureLayer::PictureFile() const {
   return Placeholder.isEmpty() ? FPicture->Name() : Placeholder;
 }
 
-void TGR32_PictureLayer::LoadPicture(QPoint PageSize, QPoint Size) {
+// Only the cropped part of the photo is read (a JPEG decodes just those pixels); returns where the
+// crop lies in what was read.
+QRect TGR32_PictureLayer::LoadPicture(QPoint PageSize, QPoint Size) {
   const QString Own = FPicture->Name();
   FPicture->ApplyResampler(Image());
-  FPicture->LoadImageEn(PictureFile(), shownPhotoSize(Size, FCropRect, PageSize));
+  QRect Source;
+  FPicture->LoadImageEnCrop(PictureFile(), shownPhotoSize(Size, FCropRect, PageSize), FCropRect, Source);
   // The placeholder of a template preview only lends its pixels: the layer keeps its photo.
   if (FPicture->Name() != Own) FPicture->SetName(Own);
+  return Source;
 }
 
 void TGR32_PictureLayer::ApplyMask(QPoint PageSize, QPoint Size) {
@@ -318,8 +322,8 @@ void TGR32_PictureLayer::DoRebuildImage() {
   Image().Clear(clTransparent32);
   if (Image().Empty()) return;
   if (!FPicture->Name().isEmpty()) {
-    LoadPicture(PageSize, Size);
-    if (!FPicture->Empty()) Image().DrawCrop(*FPicture, FCropRect, Size);
+    const QRect Source = LoadPicture(PageSize, Size);
+    if (!FPicture->Empty() && !Source.isEmpty()) Image().Draw(Image().BoundsRect(), Source, *FPicture);
     FPicture->Delete();
   }
   Filters().DoPaint(Image());

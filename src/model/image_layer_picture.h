@@ -71,7 +71,7 @@ class TGR32_PictureLayer : public TGR32_ImageLayer {
   THistoryNoteEvent PictureHistoryHandler();
   void RecordRect(const QString& Property, const std::array<QVariant, 4>& New, const std::array<QVariant, 4>& Old);
   QString PictureFile() const;
-  void LoadPicture(QPoint PageSize, QPoint Size);
+  QRect LoadPicture(QPoint PageSize, QPoint Size);
   void ApplyMask(QPoint PageSize, QPoint Size);
   void ApplyFrame(QPoint PageSize, QPoint Size);
 

@@ -258,6 +258,31 @@ TEST_F(ImageLayerTest, ASmallCropOfALargeJpegKeepsItsDetail) {
   EXPECT_GT(Brightest, 195);
 }
 
+// Only the crop of a JPEG photo is decoded; the layer shows exactly what cropping the whole photo
+// shows, at an odd crop that starts inside chroma blocks.
+TEST_F(ImageLayerTest, APartlyDecodedPhotoLooksLikeTheCroppedWholePhoto) {
+  QImage Noise(300, 200, QImage::Format_RGB32);
+  for (int Y = 0; Y < Noise.height(); ++Y)
+    for (int X = 0; X < Noise.width(); ++X) Noise.setPixel(X, Y, qRgb((X * 7 + Y) % 256, (Y * 5) % 256, (X * Y) % 256));
+  const QString Photo = Dir.filePath(QStringLiteral("noise.jpg"));
+  ASSERT_TRUE(Noise.save(Photo, "JPG", 90));
+  auto* Layer = add<TGR32_PictureLayer>();
+  Layer->SetAutoCrop(false);
+  Layer->Picture().SetName(Photo);
+  Layer->SetLocation({100, 100, 300, 300});
+  Layer->SetCropRect({0.13f, 0.21f, 0.77f, 0.9f});
+  paint(*Layer);
+  const TGR32_Bitmap& Shown = Layer->Image();
+  ASSERT_FALSE(Shown.Empty());
+  TGR32_Bitmap Whole;
+  Whole.ApplyResampler(Shown);
+  ASSERT_TRUE(Whole.LoadImageEn(Photo));
+  TGR32_Bitmap Expected;
+  Expected.DrawCrop(Whole, Layer->CropRect(), QPoint(Shown.Width(), Shown.Height()));
+  EXPECT_EQ(Shown.ImageView(), Expected.ImageView());
+  EXPECT_TRUE(Layer->Picture().Empty());  // the photo's pixels are let go after the render
+}
+
 TEST_F(ImageLayerTest, CropRectsAreShiftedBackInsideThePhoto) {
   const struct {
     TFloatRect In;
