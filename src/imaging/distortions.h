@@ -18,6 +18,7 @@
 class TFishEyeTransformation : public TTransformation {
  public:
   QPointF ReverseTransform(double X, double Y) const override;
+  void ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const override;
 };
 
 class TBloatTransformation : public TTransformation {
@@ -25,6 +26,7 @@ class TBloatTransformation : public TTransformation {
   float BloatPower() const { return FBloatPower; }
   void SetBloatPower(float Value) { FBloatPower = Value; }
   QPointF ReverseTransform(double X, double Y) const override;
+  void ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const override;
 
  private:
   float FBloatPower = 0.3f;
@@ -35,6 +37,7 @@ class TDisturbanceTransformation : public TTransformation {
   float Disturbance() const { return FDisturbance; }
   void SetDisturbance(float Value) { FDisturbance = Value; }
   QPointF ReverseTransform(double X, double Y) const override;
+  void ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const override;
 
  private:
   float FDisturbance = 0.0f;
@@ -45,6 +48,7 @@ class TTwirlTransformation : public TTransformation {
   float Twirl() const { return FTwirl; }
   void SetTwirl(float Value) { FTwirl = Value; }
   QPointF ReverseTransform(double X, double Y) const override;
+  void ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const override;
 
  private:
   float FTwirl = 0.03f;

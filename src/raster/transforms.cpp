@@ -5,6 +5,9 @@
 #include <cstring>
 #include <numbers>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "raster/blend.h"
 #include "raster/resamplers.h"
@@ -25,6 +28,14 @@ QPointF TTransformation::Transform(double X, double Y) const {
     P -= QPointF((Dy.y() * F.x() - Dy.x() * F.y()) / Det, (Dx.x() * F.y() - Dx.y() * F.x()) / Det);
   }
   return P;
+}
+
+void TTransformation::ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const {
+  for (int I = 0; I < Count; ++I) {
+    const QPointF P = ReverseTransform(X0 + I + 0.5, Y + 0.5);
+    U[I] = P.x();
+    V[I] = P.y();
+  }
 }
 
 // ---- TAffineTransformation ----
@@ -137,15 +148,139 @@ QRect pixelBounds(const QRectF& R) {
   return QRect(QPoint(L, T), QPoint(Ri - 1, B - 1));
 }
 
-void transformGeneric(TBitmap32& Dst, const TCustomResampler& Sampler, const TTransformation& T, const QRect& Area,
-                      const SourceRegion& Region, const DrawState& State) {
-  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-    TColor32* Line = Dst.ScanLine(Y);
-    for (int X = Area.left(); X <= Area.right(); ++X) {
-      const QPointF P = T.ReverseTransform(X + 0.5, Y + 0.5);
-      if (!Region.contains(P.x(), P.y())) continue;
-      Line[X] = State.combine(Sampler.GetSampleFloat(P.x() - 0.5, P.y() - 0.5), Line[X]);
+// toFixed of a position already within the bitmap's margins, converted in the current rounding mode
+// (to nearest, ties to even) without a library call.
+inline std::int32_t fixedPosition(double V) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(V * 65536.0));
+#else
+  return toFixed(V);
+#endif
+}
+
+// Two channels at a time of A + (B - A) * W / 256, rounded as sampleLinearFixed does.
+inline TColor32 lerpTwoChannels(TColor32 A, TColor32 B, std::uint32_t W) {
+  const std::uint32_t V = 256 - W;
+  const std::uint32_t RB = (((A & 0x00FF00FFu) * V + (B & 0x00FF00FFu) * W + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const std::uint32_t AG = (((A >> 8) & 0x00FF00FFu) * V + ((B >> 8) & 0x00FF00FFu) * W + 0x00800080u) & 0xFF00FF00u;
+  return AG | RB;
+}
+
+// sampleLinearFixed with its common case inlined: four neighbours inside the bitmap with one alpha
+// (every opaque picture) are mixed channel by channel here; everything else goes to the library.
+inline TColor32 sampleLinearInline(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) {
+  const int X0 = (X + 0x80) >> 16, Y0 = (Y + 0x80) >> 16;
+  if (X0 >= 0 && Y0 >= 0 && X0 + 1 < Src.Width() && Y0 + 1 < Src.Height()) {
+    const TColor32* P = Src.ScanLine(Y0) + X0;
+    const TColor32* Q = P + Src.Width();
+    const TColor32 C00 = P[0], C10 = P[1], C01 = Q[0], C11 = Q[1];
+    if (((C00 ^ C10) | (C00 ^ C01) | (C00 ^ C11)) >> 24 == 0) {
+      const std::uint32_t Fx = std::uint32_t(((X + 0x80) >> 8) & 0xFF), Fy = std::uint32_t(((Y + 0x80) >> 8) & 0xFF);
+      return lerpTwoChannels(lerpTwoChannels(C00, C10, Fx), lerpTwoChannels(C01, C11, Fx), Fy);
     }
+  }
+  return sampleLinearFixed(Src, X, Y, Mode);
+}
+
+// Reads the sample at a pixel-centre position the way the resampler's GetSampleFloat does, for the
+// registered resamplers, without a virtual call per pixel: positions are brought into range (wrapped
+// or clamped Margin pixels beyond the edges, where every tap reads the same edge pixel) and sampled
+// in 16.16 fixed point.
+template <class FixedSample>
+class PointSampler {
+ public:
+  PointSampler(const TBitmap32& Src, TPixelAccessMode Mode, double Margin, FixedSample Sample)
+      : FSrc(Src), FMode(Mode), FMargin(Margin), FSample(Sample) {}
+
+  TColor32 operator()(double X, double Y) const {
+    if (!normalise(X, FSrc.Width()) || !normalise(Y, FSrc.Height())) return clTransparent32;
+    return FSample(FSrc, X, Y, FMode);
+  }
+
+  // Mapped positions cross source rows in a pattern the hardware does not predict: asks for the two
+  // rows around an area position that is sampled a few pixels later.
+  void prefetch(double X, double Y) const {
+    if (!(X >= 0 && Y >= 1 && X < FSrc.Width() && Y < FSrc.Height())) return;
+    const TColor32* P = FSrc.ScanLine(int(Y) - 1) + int(X);
+    __builtin_prefetch(P);
+    __builtin_prefetch(P + FSrc.Width());
+  }
+
+ private:
+  bool normalise(double& V, int Extent) const {
+    if (V >= 0 && V < Extent) return true;  // the common case: nothing to wrap or clamp
+    if (!std::isfinite(V)) return false;
+    V = FMode == pamWrap ? std::fmod(V, double(Extent)) : std::clamp(V, -FMargin, Extent - 1 + FMargin);
+    return true;
+  }
+
+  const TBitmap32& FSrc;
+  TPixelAccessMode FMode;
+  double FMargin;
+  FixedSample FSample;
+};
+
+// Non-affine path: each destination row is mapped back in one call, the covered pixels are sampled
+// into a run buffer and every run of adjacent covered pixels is combined in one go. Sample(X, Y)
+// reads a pixel-centre position. As in the affine path, the destination is walked in vertical strips:
+// a mapped row wanders over many source rows, and a strip keeps the rows it reads in the cache.
+constexpr int PrefetchAhead = 16;  // pixels
+
+template <class Sample>
+void transformMapped(TBitmap32& Dst, const TTransformation& T, const QRect& Area, const SourceRegion& Region,
+                     const DrawState& State, const Sample& Sampler) {
+  constexpr int StripWidth = 256;
+  const std::size_t Size = std::size_t(std::min(StripWidth, Area.width()));
+  std::vector<double> U(Size, 0.0), V(Size, 0.0);
+  std::vector<TColor32> Run(Size);
+  for (int X0 = Area.left(); X0 <= Area.right(); X0 += StripWidth) {
+    const int Width = std::min(StripWidth, Area.right() + 1 - X0);
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+      T.ReverseTransformRow(X0, Y, Width, U.data(), V.data());
+      TColor32* Line = Dst.ScanLine(Y) + X0;
+      int First = 0;  // start of the current run of covered pixels
+      for (int I = 0; I <= Width; ++I) {
+        const std::size_t K = std::size_t(I);
+        if (I < Width && Region.contains(U[K], V[K])) {
+          if (I + PrefetchAhead < Width) Sampler.prefetch(U[K + PrefetchAhead], V[K + PrefetchAhead]);
+          Run[K] = Sampler(U[K] - 0.5, V[K] - 0.5);
+          continue;
+        }
+        if (I > First) State.combineLine(Run.data() + First, Line + First, I - First);
+        First = I + 1;
+      }
+    }
+  }
+}
+
+// Draws T through Sampler, with a fixed-point sampler of the source for the registered resamplers.
+void transformGeneric(TBitmap32& Dst, const TBitmap32& Src, const TCustomResampler& Sampler, const TTransformation& T,
+                      const QRect& Area, const SourceRegion& Region, const DrawState& State) {
+  const TPixelAccessMode Mode = Sampler.PixelAccessMode();
+  const auto run = [&](double Margin, auto Fixed) {
+    transformMapped(Dst, T, Area, Region, State, PointSampler(Src, Mode, Margin, Fixed));
+  };
+  const bool Small = &Src == Sampler.Bitmap() && Src.Width() < 30000 && Src.Height() < 30000;  // 16.16 range
+  if (Small && dynamic_cast<const TNearestResampler*>(&Sampler)) {
+    run(2, [](const TBitmap32& B, double X, double Y, TPixelAccessMode M) {
+      return pixelAt(B, int(std::floor(X + 0.5)), int(std::floor(Y + 0.5)), M);
+    });
+  } else if (Small && (dynamic_cast<const TLinearResampler*>(&Sampler) || dynamic_cast<const TDraftResampler*>(&Sampler))) {
+    run(2, [](const TBitmap32& B, double X, double Y, TPixelAccessMode M) {
+      return sampleLinearInline(B, fixedPosition(X), fixedPosition(Y), M);
+    });
+  } else if (const auto* Kernel = Small ? dynamic_cast<const TKernelResampler*>(&Sampler) : nullptr) {
+    const KernelSampler& Table = Kernel->Sampler();
+    run(Kernel->Kernel()->Width() + 1, [&Table](const TBitmap32& B, double X, double Y, TPixelAccessMode M) {
+      return Table.sample(B, toFixed(X), toFixed(Y), M);
+    });
+  } else {
+    struct Resampled {
+      const TCustomResampler& sampler;
+      TColor32 operator()(double X, double Y) const { return sampler.GetSampleFloat(X, Y); }
+      void prefetch(double, double) const {}
+    };
+    transformMapped(Dst, T, Area, Region, State, Resampled{Sampler});
   }
 }
 
@@ -320,7 +455,7 @@ void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation&
   const SourceRegion Region = regionFor(SrcRect, Mode);
   const auto* Affine = dynamic_cast<const TAffineTransformation*>(&T);
   if (!Affine || Source.Width() >= 30000 || Source.Height() >= 30000) {  // beyond 16.16 fixed point
-    transformGeneric(Dst, Sampler, T, Area, Region, State);
+    transformGeneric(Dst, Source, Sampler, T, Area, Region, State);
     return;
   }
   const auto walk = [&](auto Sample) { AffineWalker(Dst, Source, Mode, *Affine, Region, State, Sample).run(Area); };
@@ -340,7 +475,7 @@ void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation&
   } else if (dynamic_cast<const TLinearResampler*>(&Sampler) || dynamic_cast<const TDraftResampler*>(&Sampler)) {
     walk([](const auto&... Args) { return sampleLinearFixed(Args...); });
   } else {
-    transformGeneric(Dst, Sampler, T, Area, Region, State);
+    transformGeneric(Dst, Source, Sampler, T, Area, Region, State);
   }
 }
 

@@ -27,6 +27,10 @@ class TTransformation {
   // itself), for transformations that only define the reverse mapping.
   virtual QPointF Transform(double X, double Y) const;
   virtual QPointF ReverseTransform(double X, double Y) const = 0;
+  // Reverse mapping of the centres (X0 + I + 0.5, Y + 0.5) of Count pixels of row Y into U[I], V[I].
+  // Transform draws non-affine transformations through it, one call per row; the default calls
+  // ReverseTransform per point, and transformations override it with a loop free of virtual calls.
+  virtual void ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const;
   // Destination rectangle covered by ASrcRect; by default the rectangle itself (distortions that
   // keep the image in place).
   virtual QRectF GetTransformedBounds(const QRectF& ASrcRect) const { return ASrcRect; }

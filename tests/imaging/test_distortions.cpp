@@ -6,6 +6,8 @@
 #include <numbers>
 #include <random>
 #include <set>
+#include <typeinfo>
+#include <vector>
 
 #include "imaging/distortion_filters.h"
 #include "imaging/distortions.h"
@@ -185,4 +187,42 @@ TEST(DistortionFilters, RedrawnPixelsAreSamplesNotBlendsWithTheOldPicture) {
   Twirl.DoPaint(B);
   EXPECT_NE(pixels(B), Before);
   for (TColor32 P : pixels(B)) EXPECT_TRUE(Source.count(P)) << std::hex << P;
+}
+
+// The per-row mappings the draw uses agree with the per-point ones, and the twirl's own sine and
+// cosine with the library's, at every quarter of the turn and beyond the polynomial's range.
+TEST(Distortions, RowMappingsMatchThePointMappings) {
+  TFishEyeTransformation Fish;
+  TBloatTransformation Swell, Pinch;
+  Swell.SetBloatPower(0.5f);
+  Pinch.SetBloatPower(-0.5f);
+  TDisturbanceTransformation Wave;
+  Wave.SetDisturbance(37);
+  TTwirlTransformation Twirl, Wild;
+  Twirl.SetTwirl(0.05f);  // up to 5.6 radians at the corners
+  Wild.SetTwirl(1e5f);    // angles beyond the polynomial's range
+  const QRectF Wide(-20, 0, 260, 100);
+  for (TTransformation* T : std::initializer_list<TTransformation*>{&Fish, &Swell, &Pinch, &Wave, &Twirl, &Wild}) {
+    T->SetSrcRect(Wide);
+    for (int Y : {0, 37, 50, 99}) {
+      constexpr int X0 = -20, Count = 260;  // longer than the wave's restart interval
+      std::vector<double> U(Count), V(Count);
+      T->ReverseTransformRow(X0, Y, Count, U.data(), V.data());
+      for (int I = 0; I < Count; ++I) {
+        const QPointF P = T->ReverseTransform(X0 + I + 0.5, Y + 0.5);
+        ASSERT_NEAR(U[std::size_t(I)], P.x(), 1e-9) << typeid(*T).name() << " at " << X0 + I << ", " << Y;
+        ASSERT_NEAR(V[std::size_t(I)], P.y(), 1e-9) << typeid(*T).name() << " at " << X0 + I << ", " << Y;
+      }
+    }
+  }
+  for (TTransformation* T : std::initializer_list<TTransformation*>{&Twirl, &Wild}) {
+    const double K = dynamic_cast<TTwirlTransformation&>(*T).Twirl();
+    for (int I = 0; I < 2000; ++I) {
+      const double X = -20 + I * 0.13, Y = I * 0.05;
+      const double Dx = X - 110, Dy = Y - 50, A = K * std::sqrt(Dx * Dx + Dy * Dy);
+      const QPointF P = T->ReverseTransform(X, Y);
+      ASSERT_NEAR(P.x(), 110 + Dx * std::cos(A) - Dy * std::sin(A), 1e-9) << X << ", " << Y;
+      ASSERT_NEAR(P.y(), 50 + Dx * std::sin(A) + Dy * std::cos(A), 1e-9) << X << ", " << Y;
+    }
+  }
 }

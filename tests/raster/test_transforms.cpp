@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
 #include "raster/bitmap32.h"
+#include "raster/blend.h"
 #include "raster/resamplers.h"
 #include "raster/transforms.h"
 
@@ -285,3 +287,47 @@ TEST(Transforms, LinearRotationFadesEdgesWithTransparentEdgeMode) {
 }
 
 }  // namespace
+
+// A ripple that reads up to 9 pixels beyond the source edges: a transformation without a row mapping
+// of its own, drawn through the per-row path.
+class Ripple : public TTransformation {
+ public:
+  QPointF ReverseTransform(double X, double Y) const override {
+    return {X + 9 * std::sin(Y * 0.37) - 4, Y + 9 * std::sin(X * 0.21)};
+  }
+};
+
+TEST(Transforms, MappedDrawSamplesExactlyLikeTheResampler) {
+  TBitmap32 Src(300, 31);  // wider than a strip of the walk
+  std::mt19937 Rng(3);
+  for (int I = 0; I < Src.Width() * Src.Height(); ++I) {
+    const std::uint32_t Alpha = (Rng() % 3 == 0) ? 0xFF : (Rng() % 4 == 0) ? 0 : Rng() & 0xFF;
+    Src.Bits()[I] = (Alpha << 24) | (Rng() & 0xFFFFFF);
+  }
+  Src.SetDrawMode(dmBlend);
+  Ripple T;
+  for (const char* Resampler : {"TNearestResampler", "TLinearResampler", "TKernelResampler"})
+    for (TPixelAccessMode Mode : {pamSafe, pamTransparentEdge, pamWrap}) {
+      ASSERT_TRUE(Src.SetResamplerClassName(Resampler));
+      Src.Resampler()->SetPixelAccessMode(Mode);
+      TBitmap32 Drawn(310, 35), Expected(310, 35);
+      Drawn.Clear(Sentinel);
+      Expected.Clear(Sentinel);
+      Transform(Drawn, Src, T);
+      // Every covered pixel is the resampler's own sample, blended as the source says.
+      const double Grow = Mode == pamTransparentEdge ? 0.5 : 0;
+      const DrawState State = DrawState::of(Src);
+      for (int Y = 0; Y < Src.Height(); ++Y)
+        for (int X = 0; X < Src.Width(); ++X) {
+          const QPointF P = T.ReverseTransform(X + 0.5, Y + 0.5);
+          const bool Covered = Mode == pamWrap || (P.x() >= -Grow && P.x() < Src.Width() + Grow && P.y() >= -Grow &&
+                                                   P.y() < Src.Height() + Grow);
+          if (Covered)
+            Expected.PixelPtr(X, Y) =
+                State.combine(Src.Resampler()->GetSampleFloat(P.x() - 0.5, P.y() - 0.5), Expected.Pixel(X, Y));
+        }
+      int Mismatches = 0;
+      for (int I = 0; I < Drawn.Width() * Drawn.Height(); ++I) Mismatches += Drawn.Bits()[I] != Expected.Bits()[I];
+      EXPECT_EQ(Mismatches, 0) << Resampler << " mode " << Mode;
+    }
+}
