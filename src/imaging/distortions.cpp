@@ -56,9 +56,9 @@ double fishEyeScale(double Q2) {
 // q ^ Power from q^2, without the square root.
 double bloatScale(double Q2, double Power) { return std::exp(0.5 * Power * std::log(Q2)); }
 
-// Sine and cosine together, accurate to a few units in the last place for |A| < 2^20: the angle is
-// reduced by the nearest multiple of pi/2 (pi/2 split in two so that the product is exact) and the
-// series are summed to the 15th and 16th power, whose remainders on [-pi/4, pi/4] lie below 1e-16.
+// Sine and cosine together, within 1e-13 for |A| < 2^20: the angle is reduced by the nearest multiple
+// of pi/2 (pi/2 split in two so that the product is exact) and the series are summed to the 13th and
+// 14th power, whose remainders on [-pi/4, pi/4] lie below 3e-14.
 // A plain polynomial, several times cheaper than the library's functions; larger angles use those.
 void sinCos(double A, double& S, double& C) {
   if (!(std::abs(A) < 1048576.0)) {
@@ -69,12 +69,10 @@ void sinCos(double A, double& S, double& C) {
   constexpr double PiO2Hi = 1.57079632673412561417e+00, PiO2Lo = 6.07710050650619224932e-11;
   const double K = std::nearbyint(A * (2 / std::numbers::pi));
   const double R = (A - K * PiO2Hi) - K * PiO2Lo, R2 = R * R;
-  const double SinR =
-      R * (1 + R2 * (-1.0 / 6 + R2 * (1.0 / 120 + R2 * (-1.0 / 5040 + R2 * (1.0 / 362880 +
-           R2 * (-1.0 / 39916800 + R2 * (1.0 / 6227020800 + R2 * (-1.0 / 1307674368000))))))));
-  const double CosR =
-      1 + R2 * (-1.0 / 2 + R2 * (1.0 / 24 + R2 * (-1.0 / 720 + R2 * (1.0 / 40320 + R2 * (-1.0 / 3628800 +
-          R2 * (1.0 / 479001600 + R2 * (-1.0 / 87178291200 + R2 * (1.0 / 20922789888000))))))));
+  const double SinR = R * (1 + R2 * (-1.0 / 6 + R2 * (1.0 / 120 + R2 * (-1.0 / 5040 + R2 * (1.0 / 362880 +
+                       R2 * (-1.0 / 39916800 + R2 * (1.0 / 6227020800)))))));
+  const double CosR = 1 + R2 * (-1.0 / 2 + R2 * (1.0 / 24 + R2 * (-1.0 / 720 + R2 * (1.0 / 40320 +
+                      R2 * (-1.0 / 3628800 + R2 * (1.0 / 479001600 + R2 * (-1.0 / 87178291200)))))));
   switch (int(std::int64_t(K) & 3)) {
     case 0: S = SinR, C = CosR; break;
     case 1: S = CosR, C = -SinR; break;

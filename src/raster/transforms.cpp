@@ -198,10 +198,10 @@ class PointSampler {
   }
 
   // Mapped positions cross source rows in a pattern the hardware does not predict: asks for the two
-  // rows around an area position that is sampled a few pixels later.
+  // rows of a pixel-centre position that is sampled a few pixels later.
   void prefetch(double X, double Y) const {
-    if (!(X >= 0 && Y >= 1 && X < FSrc.Width() && Y < FSrc.Height())) return;
-    const TColor32* P = FSrc.ScanLine(int(Y) - 1) + int(X);
+    if (!(X >= 0 && Y >= 0 && X < FSrc.Width() && Y + 1 < FSrc.Height())) return;
+    const TColor32* P = FSrc.ScanLine(int(Y)) + int(X);
     __builtin_prefetch(P);
     __builtin_prefetch(P + FSrc.Width());
   }
@@ -224,12 +224,12 @@ class PointSampler {
 // into a run buffer and every run of adjacent covered pixels is combined in one go. Sample(X, Y)
 // reads a pixel-centre position. As in the affine path, the destination is walked in vertical strips:
 // a mapped row wanders over many source rows, and a strip keeps the rows it reads in the cache.
-constexpr int PrefetchAhead = 16;  // pixels
+constexpr int PrefetchAhead = 32;  // pixels
 
 template <class Sample>
 void transformMapped(TBitmap32& Dst, const TTransformation& T, const QRect& Area, const SourceRegion& Region,
                      const DrawState& State, const Sample& Sampler) {
-  constexpr int StripWidth = 256;
+  constexpr int StripWidth = 64;
   const std::size_t Size = std::size_t(std::min(StripWidth, Area.width()));
   std::vector<double> U(Size, 0.0), V(Size, 0.0);
   std::vector<TColor32> Run(Size);
@@ -242,7 +242,7 @@ void transformMapped(TBitmap32& Dst, const TTransformation& T, const QRect& Area
       for (int I = 0; I <= Width; ++I) {
         const std::size_t K = std::size_t(I);
         if (I < Width && Region.contains(U[K], V[K])) {
-          if (I + PrefetchAhead < Width) Sampler.prefetch(U[K + PrefetchAhead], V[K + PrefetchAhead]);
+          if (I + PrefetchAhead < Width) Sampler.prefetch(U[K + PrefetchAhead] - 0.5, V[K + PrefetchAhead] - 0.5);
           Run[K] = Sampler(U[K] - 0.5, V[K] - 0.5);
           continue;
         }
