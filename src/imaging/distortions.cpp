@@ -81,14 +81,29 @@ void sinCos(double A, double& S, double& C) {
   }
 }
 
+// Turns (Sin, Cos) on by a small angle D (|D| < 0.05: the series' remainder D^9 / 9! stays below
+// 1e-17).
+void turnBy(double D, double& Sin, double& Cos) {
+  const double D2 = D * D;
+  const double SinD = D * (1 + D2 * (-1.0 / 6 + D2 * (1.0 / 120 + D2 * (-1.0 / 5040))));
+  const double CosD = 1 + D2 * (-1.0 / 2 + D2 * (1.0 / 24 + D2 * (-1.0 / 720 + D2 * (1.0 / 40320))));
+  const double Next = Sin * CosD + Cos * SinD;
+  Cos = Cos * CosD - Sin * SinD;
+  Sin = Next;
+}
+
 // The twirl of a point about a centre.
 struct Twirler {
   double cx, cy, twirl;
+  double angle(double Dx, double Dy) const { return twirl * std::sqrt(Dx * Dx + Dy * Dy); }
+  QPointF turned(double Dx, double Dy, double Sin, double Cos) const {
+    return {cx + Dx * Cos - Dy * Sin, cy + Dx * Sin + Dy * Cos};
+  }
   QPointF operator()(double X, double Y) const {
     const double Dx = X - cx, Dy = Y - cy;
     double Sin, Cos;
-    sinCos(twirl * std::sqrt(Dx * Dx + Dy * Dy), Sin, Cos);
-    return {cx + Dx * Cos - Dy * Sin, cy + Dx * Sin + Dy * Cos};
+    sinCos(angle(Dx, Dy), Sin, Cos);
+    return turned(Dx, Dy, Sin, Cos);
   }
 };
 
@@ -157,7 +172,22 @@ QPointF TTwirlTransformation::ReverseTransform(double X, double Y) const {
   return twirler(SrcRect(), FTwirl)(X, Y);
 }
 
+// Along a row the angle changes little from pixel to pixel: sine and cosine are turned on by the
+// change, and computed afresh at the start of the row and wherever the change is large.
 void TTwirlTransformation::ReverseTransformRow(int X0, int Y, int Count, double* U, double* V) const {
   if (!std::isfinite(FTwirl)) return TTransformation::ReverseTransformRow(X0, Y, Count, U, V);
-  mapRow(X0, Y, Count, U, V, twirler(SrcRect(), FTwirl));
+  const Twirler T = twirler(SrcRect(), FTwirl);
+  const double Dy = Y + 0.5 - T.cy;
+  double Angle = 0, Sin = 0, Cos = 1;
+  for (int I = 0; I < Count; ++I) {
+    const double Dx = X0 + I + 0.5 - T.cx, Next = T.angle(Dx, Dy);
+    if (I > 0 && std::abs(Next - Angle) < 0.05)
+      turnBy(Next - Angle, Sin, Cos);
+    else
+      sinCos(Next, Sin, Cos);
+    Angle = Next;
+    const QPointF P = T.turned(Dx, Dy, Sin, Cos);
+    U[I] = P.x();
+    V[I] = P.y();
+  }
 }
