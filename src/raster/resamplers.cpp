@@ -19,14 +19,6 @@ struct Unpacked {
 };
 inline Unpacked unpack(TColor32 C) { return {C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF}; }
 
-// Mix of two pixels, all four channels, weight W (0..256) for B; two channels per multiply.
-inline TColor32 lerpPacked(TColor32 A, TColor32 B, std::uint32_t W) {
-  const std::uint32_t V = 256 - W;
-  const std::uint32_t RB = (((A & 0x00FF00FFu) * V + (B & 0x00FF00FFu) * W + 0x00800080u) >> 8) & 0x00FF00FFu;
-  const std::uint32_t AG = ((((A >> 8) & 0x00FF00FFu) * V + ((B >> 8) & 0x00FF00FFu) * W + 0x00800080u)) & 0xFF00FF00u;
-  return AG | RB;
-}
-
 // Bilinear mix of four pixels with 8-bit weights Fx, Fy (0..256).
 TColor32 mixFour(TColor32 C00, TColor32 C10, TColor32 C01, TColor32 C11, std::uint32_t Fx, std::uint32_t Fy) {
   const std::uint32_t A00 = C00 >> 24;

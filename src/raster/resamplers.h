@@ -189,6 +189,14 @@ inline TColor32 sampleNearestFixed(const TBitmap32& Src, std::int32_t X, std::in
 // Bilinear sample at a 16.16 fixed-point position in pixel-centre coordinates. Neighbours of equal
 // alpha are mixed channel by channel; otherwise colours are weighted by their alpha, so transparent
 // neighbours do not darken the result.
+// Mix of two pixels, all four channels, weight W (0..256) for B, rounded; two channels per multiply.
+inline TColor32 lerpPacked(TColor32 A, TColor32 B, std::uint32_t W) {
+  const std::uint32_t V = 256 - W;
+  const std::uint32_t RB = (((A & 0x00FF00FFu) * V + (B & 0x00FF00FFu) * W + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const std::uint32_t AG = (((A >> 8) & 0x00FF00FFu) * V + ((B >> 8) & 0x00FF00FFu) * W + 0x00800080u) & 0xFF00FF00u;
+  return AG | RB;
+}
+
 TColor32 sampleLinearFixed(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode);
 
 // 16.16 fixed point of a real coordinate, saturated to a range that cannot overflow the arithmetic.

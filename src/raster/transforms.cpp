@@ -158,14 +158,6 @@ inline std::int32_t fixedPosition(double V) {
 #endif
 }
 
-// Two channels at a time of A + (B - A) * W / 256, rounded as sampleLinearFixed does.
-inline TColor32 lerpTwoChannels(TColor32 A, TColor32 B, std::uint32_t W) {
-  const std::uint32_t V = 256 - W;
-  const std::uint32_t RB = (((A & 0x00FF00FFu) * V + (B & 0x00FF00FFu) * W + 0x00800080u) >> 8) & 0x00FF00FFu;
-  const std::uint32_t AG = (((A >> 8) & 0x00FF00FFu) * V + ((B >> 8) & 0x00FF00FFu) * W + 0x00800080u) & 0xFF00FF00u;
-  return AG | RB;
-}
-
 // sampleLinearFixed with its common case inlined: four neighbours inside the bitmap with one alpha
 // (every opaque picture) are mixed channel by channel here; everything else goes to the library.
 inline TColor32 sampleLinearInline(const TBitmap32& Src, std::int32_t X, std::int32_t Y, TPixelAccessMode Mode) {
@@ -176,7 +168,7 @@ inline TColor32 sampleLinearInline(const TBitmap32& Src, std::int32_t X, std::in
     const TColor32 C00 = P[0], C10 = P[1], C01 = Q[0], C11 = Q[1];
     if (((C00 ^ C10) | (C00 ^ C01) | (C00 ^ C11)) >> 24 == 0) {
       const std::uint32_t Fx = std::uint32_t(((X + 0x80) >> 8) & 0xFF), Fy = std::uint32_t(((Y + 0x80) >> 8) & 0xFF);
-      return lerpTwoChannels(lerpTwoChannels(C00, C10, Fx), lerpTwoChannels(C01, C11, Fx), Fy);
+      return lerpPacked(lerpPacked(C00, C10, Fx), lerpPacked(C01, C11, Fx), Fy);
     }
   }
   return sampleLinearFixed(Src, X, Y, Mode);
