@@ -17,7 +17,7 @@ QByteArray header(int Width, int Height, bool WithAlpha, TgaCompression Compress
   Out.append(char(0));                                           // no image id
   Out.append(char(0));                                           // no colour map
   Out.append(char(Compression == TgaCompression::Rle ? 10 : 2));  // true colour, RLE or raw
-  Out.append(5, char(0));                                        // colour map specification
+  Out.append(5, char(0));                                        // no colour map: first entry, length, entry size
   putWord(Out, 0);                                               // x origin
   putWord(Out, 0);                                               // y origin
   putWord(Out, Width);

@@ -16,12 +16,6 @@ const QString kFlipY = QStringLiteral("FlipY");
 
 }  // namespace
 
-QuietBitmap::QuietBitmap(TGR32_Bitmap& Bitmap) : FBitmap(Bitmap), FEnable(Bitmap.RebuildEnable()) {
-  Bitmap.SetRebuildEnable(false);
-}
-
-QuietBitmap::~QuietBitmap() { FBitmap.SetRebuildEnable(FEnable); }
-
 void locateByImageFile(TGR32_CoreLayer& Layer, TGR32_Bitmap& File, int Divisor, int& X, int& Y) {
   const QPoint Page = Layer.PageSize();
   const QPoint Size = File.LoadImageEnSize(File.Name());

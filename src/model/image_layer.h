@@ -80,15 +80,3 @@ class TGR32_ImageLayer : public TGR32_CoreLayer {
 // (X, Y), then moves (X, Y) on by a tenth of the page. Shared by the clip-art and picture layers.
 void locateByImageFile(TGR32_CoreLayer& Layer, TGR32_Bitmap& File, int Divisor, int& X, int& Y);
 
-// Switches a bitmap's change notification off for a scope: loading pixels to render is not a change.
-class QuietBitmap {
- public:
-  explicit QuietBitmap(TGR32_Bitmap& Bitmap);
-  ~QuietBitmap();
-  QuietBitmap(const QuietBitmap&) = delete;
-  QuietBitmap& operator=(const QuietBitmap&) = delete;
-
- private:
-  TGR32_Bitmap& FBitmap;
-  bool FEnable;
-};

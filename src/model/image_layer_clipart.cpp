@@ -60,8 +60,8 @@ void TGR32_ClipartLayer::DoRebuildImage() {
   const QPoint PageSize = TGR32_CoreLayer::PageSize();
   const QPoint Size = ComposeSize();
   const HistoryPause Pause(History());
-  const QuietBitmap QuietPicture(*FPicture);
-  const QuietBitmap QuietMask(*FMask);
+  const QuietRebuild<TGR32_Bitmap> QuietPicture(*FPicture);
+  const QuietRebuild<TGR32_Bitmap> QuietMask(*FMask);
   Image().Delete();
   if (!FPicture->Name().isEmpty()) {
     FPicture->ApplyResampler(Image());

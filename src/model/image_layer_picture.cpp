@@ -311,8 +311,8 @@ void TGR32_PictureLayer::DoRebuildImage() {
   const QPoint PageSize = TGR32_CoreLayer::PageSize();
   const QPoint Size = ComposeSize();
   const HistoryPause Pause(History());
-  const QuietBitmap QuietPicture(*FPicture);
-  const QuietBitmap QuietMask(*FMask);
+  const QuietRebuild<TGR32_Bitmap> QuietPicture(*FPicture);
+  const QuietRebuild<TGR32_Bitmap> QuietMask(*FMask);
   if (FAutoCrop) {
     FComposing = true;
     UpdateCrop(plucCenterCrop);

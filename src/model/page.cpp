@@ -78,20 +78,6 @@ class ClipGuard {
   TBitmap32 FSaved;
 };
 
-// Switches a bitmap's change notification off for a scope: reloading fill pixels is not a change of
-// the document.
-class SilentBitmap {
- public:
-  explicit SilentBitmap(TGR32_Bitmap& Bitmap) : FBitmap(Bitmap), FEnable(Bitmap.RebuildEnable()) {
-    Bitmap.SetRebuildEnable(false);
-  }
-  ~SilentBitmap() { FBitmap.SetRebuildEnable(FEnable); }
-
- private:
-  TGR32_Bitmap& FBitmap;
-  bool FEnable;
-};
-
 }  // namespace
 
 QRect pictureFillRect(TGR32_PageFillPictureType Type, int BoxW, int BoxH, int SourceW, int SourceH) {
@@ -423,7 +409,7 @@ void TGR32_CorePage::ApplyProjectResampler(TGR32_Bitmap& Bitmap) const {
 }
 
 void TGR32_CorePage::ReloadFill(TGR32_Bitmap& Fill) const {
-  SilentBitmap Silent(Fill);
+  const QuietRebuild<TGR32_Bitmap> Silent(Fill);
   if (Fill.Name().isEmpty()) {
     Fill.Delete();
   } else {
@@ -434,7 +420,7 @@ void TGR32_CorePage::ReloadFill(TGR32_Bitmap& Fill) const {
 
 void TGR32_CorePage::DoRebuildBackground() {
   const QPoint Size = GetSize();
-  SilentBitmap Silent(*FBitmap);
+  const QuietRebuild<TGR32_Bitmap> Silent(*FBitmap);
   FBitmap->SetSize(Size.x(), Size.y());
   FBitmap->Clear(FFillSolidColor);
   ApplyProjectResampler(*FBitmap);

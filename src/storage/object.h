@@ -35,3 +35,20 @@ class EGR32_VyxException : public std::runtime_error {
 inline std::string badConstructorMessage(const char* Constructor) {
   return std::string("Bad constructor from \"") + Constructor + "\"";
 }
+
+// Switches an object's rebuild notification off for a scope and restores it afterwards: work that is
+// not a change of the document (reloading pixels to render, drawing) tells no owner.
+template <class T>
+class QuietRebuild {
+ public:
+  explicit QuietRebuild(T& Object) : FObject(Object), FEnable(Object.RebuildEnable()) {
+    Object.SetRebuildEnable(false);
+  }
+  ~QuietRebuild() { FObject.SetRebuildEnable(FEnable); }
+  QuietRebuild(const QuietRebuild&) = delete;
+  QuietRebuild& operator=(const QuietRebuild&) = delete;
+
+ private:
+  T& FObject;
+  bool FEnable;
+};

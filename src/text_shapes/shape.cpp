@@ -31,21 +31,6 @@ QString& contentDataFolder() {
   return Folder;
 }
 
-// Keeps a bitmap from notifying its owner while the shape works on it during drawing.
-class SilentBitmap {
- public:
-  explicit SilentBitmap(TGR32_Bitmap& Bitmap) : FBitmap(Bitmap), FEnable(Bitmap.RebuildEnable()) {
-    Bitmap.SetRebuildEnable(false);
-  }
-  ~SilentBitmap() { FBitmap.SetRebuildEnable(FEnable); }
-  SilentBitmap(const SilentBitmap&) = delete;
-  SilentBitmap& operator=(const SilentBitmap&) = delete;
-
- private:
-  TGR32_Bitmap& FBitmap;
-  bool FEnable;
-};
-
 int roundToInt(double Value) {
   if (!std::isfinite(Value) || std::fabs(Value) > 1e9) return 0;
   return int(std::nearbyint(Value));
@@ -327,7 +312,7 @@ void TGR32_Shape::Build(const TFloatRect& Rect) {
 
 TColorSource TGR32_Shape::textureSource(const TBitmap32& Buffer, float W, float H) {
   TGR32_Bitmap& Texture = *FFillTexture;
-  SilentBitmap Silent(Texture);
+  const QuietRebuild<TGR32_Bitmap> Silent(Texture);
   Texture.ApplyResampler(Buffer);
   Texture.LoadImageEn(Texture.Name(), QPoint(roundToInt(W), roundToInt(H)));
   TColorSource Source;

@@ -65,18 +65,3 @@ class TGR32_TextLayer : public TGR32_ImageLayer {
 // resampling the edges does not blend in black.
 void clearForContent(TBitmap32& Image, bool ContureEnable, TColor32 ContureColor, TColor32 FillColor);
 
-// Switches an object's rebuild notification off for a scope (texts and shapes drawing themselves).
-template <class T>
-class QuietRebuild {
- public:
-  explicit QuietRebuild(T& Object) : FObject(Object), FEnable(Object.RebuildEnable()) {
-    Object.SetRebuildEnable(false);
-  }
-  ~QuietRebuild() { FObject.SetRebuildEnable(FEnable); }
-  QuietRebuild(const QuietRebuild&) = delete;
-  QuietRebuild& operator=(const QuietRebuild&) = delete;
-
- private:
-  T& FObject;
-  bool FEnable;
-};

@@ -1,6 +1,5 @@
 // velmino-sample-card [--print] OUT.vpf: builds the sample card through the model and saves it.
-// --print makes the benchmark's card instead: A4 pages at 300 dpi, a 24-megapixel photo on each page
-// with two filters, two clip-art layers per page.
+// --print makes the benchmark's card instead (printCardRecipe).
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -11,9 +10,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
   QStringList Arguments = App.arguments();
-  SampleCardSpec Spec;
+  SampleCardRecipe Recipe;
   if (Arguments.size() == 3 && Arguments[1] == "--print") {
-    Spec = {210, 297, 300, 6000, 4000, true, 2, 2};
+    Recipe = printCardRecipe();
     Arguments.removeAt(1);
   }
   if (Arguments.size() != 2) {
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir Assets;
-  if (!Assets.isValid() || !makeSampleCard(Arguments[1], Assets.path(), Spec)) {
+  if (!Assets.isValid() || !makeSampleCard(Arguments[1], Assets.path(), Recipe)) {
     std::fprintf(stderr, "velmino-sample-card: cannot write %s\n", qPrintable(Arguments[1]));
     return 1;
   }

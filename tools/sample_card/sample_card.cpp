@@ -114,13 +114,13 @@ TFloatRect pageBox(const TGR32_CorePage& Page, double Left, double Top, double R
 }
 
 TGR32_CorePage* addPage(TGR32_CoreProject& Project, const QString& Caption, const QString& Background,
-                        const SampleCardSpec& Spec) {
+                        const SampleCardRecipe& Recipe) {
   auto* Page = new TGR32_CorePage(&Project.Pages());
   Page->SetCaption(Caption);
   Page->PageFormat().SetUnits(pfuMm);
-  Page->PageFormat().SetWidth(Spec.PageWidthMm);
-  Page->PageFormat().SetHeight(Spec.PageHeightMm);
-  Page->PageFormat().SetQuality(Spec.Dpi);
+  Page->PageFormat().SetWidth(Recipe.PageWidthMm);
+  Page->PageFormat().SetHeight(Recipe.PageHeightMm);
+  Page->PageFormat().SetQuality(Recipe.Dpi);
   Page->SetFillType(pftPicture);
   Page->FillPicture().SetName(Background);
   return Page;
@@ -182,10 +182,10 @@ void addGreeting(TGR32_CorePage& Page) {
 
 }  // namespace
 
-bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardSpec& Spec) {
+bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardRecipe& Recipe) {
   const QString Folder = AssetFolder.endsWith('/') ? AssetFolder : AssetFolder + '/';
   const bool Drawn = saveImage(paper(874, 620), Folder + "paper.jpg") &&
-                     saveImage(landscape(Spec.PhotoWidth, Spec.PhotoHeight), Folder + "photo.jpg") &&
+                     saveImage(landscape(Recipe.PhotoWidth, Recipe.PhotoHeight), Folder + "photo.jpg") &&
                      saveImage(moulding(600, 400), Folder + "moulding.jpg") &&
                      saveImage(windowMask(600, 400), Folder + "window.png") &&
                      saveImage(maskImage(600, 400, roundedRect(QRectF(0, 0, 600, 400), 60)), Folder + "outline.png") &&
@@ -198,17 +198,17 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
   Project.ClearTemp();
-  TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg", Spec);
-  addPhoto(*Front, Folder, Spec.FiltersPerPhoto);
-  for (int I = 0; I < Spec.ClipartsPerPage; ++I) {
+  TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg", Recipe);
+  addPhoto(*Front, Folder, Recipe.FiltersPerPhoto);
+  for (int I = 0; I < Recipe.ClipartsPerPage; ++I) {
     const double Down = 0.4 * I;
     addHeart(*Front, Folder, kClipartLeft, kClipartTop + Down, kClipartRight, kClipartBottom + Down);
   }
   addStar(*Front);
-  TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Spec);
+  TGR32_CorePage* Back = addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Recipe);
   addGreeting(*Back);
-  if (Spec.PhotoOnEveryPage) addPhoto(*Back, Folder, Spec.FiltersPerPhoto);
-  for (int I = 0; I < Spec.ClipartsPerPage; ++I) {
+  if (Recipe.PhotoOnEveryPage) addPhoto(*Back, Folder, Recipe.FiltersPerPhoto);
+  for (int I = 0; I < Recipe.ClipartsPerPage; ++I) {
     const double Right = 0.35 * I;
     addHeart(*Back, Folder, 0.4 + Right, 0.3, 0.6 + Right, 0.6);
   }

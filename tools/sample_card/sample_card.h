@@ -25,7 +25,7 @@ const QColor kOutlineColor(40, 30, 90);  // the outline of the greeting and the 
 
 // What the card is made of. The defaults give the small sample card of the repository; the
 // benchmarks ask for print-size pages with camera-size photos.
-struct SampleCardSpec {
+struct SampleCardRecipe {
   float PageWidthMm = 148, PageHeightMm = 105, Dpi = 150;
   int PhotoWidth = 1200, PhotoHeight = 800;
   bool PhotoOnEveryPage = false;  // the back gets a framed photo too
@@ -33,6 +33,13 @@ struct SampleCardSpec {
   int ClipartsPerPage = 1;
 };
 
+// The benchmark's card: A4 pages at 300 dpi, a 24-megapixel photo on each page with two filters, two
+// clip-art layers per page.
+inline SampleCardRecipe printCardRecipe() {
+  return {.PageWidthMm = 210, .PageHeightMm = 297, .Dpi = 300, .PhotoWidth = 6000, .PhotoHeight = 4000,
+          .PhotoOnEveryPage = true, .FiltersPerPhoto = 2, .ClipartsPerPage = 2};
+}
+
 // Builds the card and saves it as a project file at Path; the pictures are drawn into AssetFolder
 // (which must exist) first. False when anything cannot be written.
-bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardSpec& Spec = {});
+bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardRecipe& Recipe = {});
