@@ -5,8 +5,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/ensure-packages.sh"
+# A compiler cache, when the machine has one, makes rebuilds in other checkouts quick.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DVELMINO_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 mkdir -p "$root/build/sample"
 "$build/tools/velmino-render" "$root/content/samples/sample-card.vpf" -o "$root/build/sample/sample-card.png" "$@"
