@@ -4,25 +4,22 @@
 // and with a plain copy of the view buffer.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editing/bootstrap.h"
 #include "editing/editing_overlays.h"
 #include "editing/transform_layer.h"
 #include "model/image_layer_clipart.h"
 #include "model/image_layer_picture.h"
-#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
-#include "model/screen.h"
 #include "text_shapes/builders.h"
 #include "text_shapes/shape_layer.h"
 #include "text_shapes/text_layer.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -48,11 +45,8 @@ QString writeImage(const QTemporaryDir& Dir, const QString& Name, int W, int H, 
 
 struct DragView {
   DragView() {
-    registerContentLayerClasses();
-    registerTextShapeLayerClasses();
-    installEditingOverlays();
-    SetScreenSize(QSize(1920, 1080));
     Project = std::make_unique<TGR32_CoreProject>();
+    attachEditingOverlays(*Project);
     Project->SetControlSize({1280, 900});
     Page = new TGR32_CorePage(&Project->Pages());
     Project->SetActivePage(Page);
@@ -103,10 +97,7 @@ struct DragView {
     Page->SetActiveLayer(Dragged);
     Project->PaintBuffer();
   }
-  ~DragView() {
-    Project.reset();
-    setProjectOverlaysFactory({});
-  }
+  ~DragView() { Project.reset(); }
 
   // Control pixels of the dragged layer's centre.
   QPoint centre() const {
@@ -173,13 +164,3 @@ void BM_CopyViewBuffer(benchmark::State& State) {
 BENCHMARK(BM_CopyViewBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -80,13 +79,3 @@ void BM_QPainterTextA4(benchmark::State& State) {
 BENCHMARK(BM_QPainterTextA4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Fonts need the GUI application; the offscreen platform runs without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

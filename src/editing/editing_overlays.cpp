@@ -24,7 +24,12 @@ TGR32_EditingOverlays::TGR32_EditingOverlays(TGR32_CoreProject& Project)
       FTransformShape(Project.Layers().Add<TGR32_TransformShape>(&Project)),
       FInput(std::make_unique<TGR32_ProjectInput>(Project)) {}
 
-TGR32_EditingOverlays::~TGR32_EditingOverlays() = default;
+TGR32_EditingOverlays::~TGR32_EditingOverlays() {
+  for (TCustomLayer* Layer : {static_cast<TCustomLayer*>(FTransformShape), static_cast<TCustomLayer*>(FTransformGroupLayer),
+                              static_cast<TCustomLayer*>(FTransformLayer)}) {
+    if (TLayerCollection* Collection = Layer->LayerCollection()) Collection->Delete(Layer->Index());
+  }
+}
 
 void TGR32_EditingOverlays::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FInput->MouseDown(Button, Shift, X, Y);
@@ -88,9 +93,4 @@ void TGR32_EditingOverlays::GroupRemove(TGR32_PageContent* Layer) { FTransformGr
 
 TGR32_EditingOverlays* editingOverlays(const TGR32_CoreProject* Project) {
   return Project ? dynamic_cast<TGR32_EditingOverlays*>(&Project->Overlays()) : nullptr;
-}
-
-void installEditingOverlays() {
-  setProjectOverlaysFactory(
-      [](TGR32_CoreProject& Project) { return std::make_unique<TGR32_EditingOverlays>(Project); });
 }

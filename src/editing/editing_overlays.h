@@ -18,7 +18,8 @@ class TGR32_ProjectInput;
 
 class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverlays {
  public:
-  // Creates both transform layers in the project's view collection (which owns them).
+  // Creates the transform layers and the shape-point editor in the project's view collection, which
+  // owns them; they leave it again with the overlays.
   explicit TGR32_EditingOverlays(TGR32_CoreProject& Project);
   ~TGR32_EditingOverlays() override;
 
@@ -46,6 +47,7 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
   void KeyDown(int Key, TShiftState Shift) override;
   void KeyUp(int Key, TShiftState Shift) override;
   void MouseLeave() override;
+  TGR32_LayerOverlays* LayerSeam() override { return this; }
 
   TFloatPoint MinSize() const override;
   bool Fliped() const override;
@@ -64,6 +66,3 @@ class TGR32_EditingOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOv
 
 // The editing overlays of a project; none without a project or when it was made with other overlays.
 TGR32_EditingOverlays* editingOverlays(const TGR32_CoreProject* Project);
-
-// Projects created from now on get the editing overlays.
-void installEditingOverlays();

@@ -13,7 +13,14 @@ TGR32_HistoryNote::TGR32_HistoryNote(TGR32_History* Owner) : FHistory(Owner) {
   if (!Owner) throw EGR32_VyxException(badConstructorMessage("TGR32_HistoryNote.Create"));
 }
 
-TGR32_HistoryNote::~TGR32_HistoryNote() { Notify(hnmDestroy); }
+TGR32_HistoryNote::~TGR32_HistoryNote() {
+  if (!FSilent) Notify(hnmDestroy);
+}
+
+bool TGR32_HistoryNote::Forget(const THistoryRecorder& Recorder) {
+  std::erase_if(FOnEventList, [&](const THistoryNoteEvent& Event) { return Event.Recorder() == &Recorder; });
+  return std::erase(FTargetList, Recorder.HistoryTarget()) > 0;
+}
 
 int TGR32_HistoryNote::IndexOfName(const QString& Name) const {
   for (int I = 0; I < FNameValue.size(); ++I) {
@@ -103,8 +110,11 @@ TGR32_History::TGR32_History() = default;
 
 TGR32_History::~TGR32_History() {
   FEnable = false;
-  FActiveNote.reset();
-  while (!FNotes.empty()) FNotes.erase(FNotes.begin());  // oldest first
+  Free(std::move(FActiveNote));
+  std::vector<std::unique_ptr<TGR32_HistoryNote>> Notes = std::move(FNotes);
+  FNotes.clear();
+  Free(std::move(Notes));  // oldest first
+  for (THistoryRecorder* Recorder : FRecorders) Recorder->FHistory = nullptr;
 }
 
 QString TGR32_History::GenName() {
@@ -152,7 +162,7 @@ void TGR32_History::EndChange(bool Valid) {
     Add(std::move(Note));
   } else {
     Note->Undo();
-    Note.reset();
+    Free(std::move(Note));
   }
   DoOnRebuild();
 }
@@ -173,14 +183,52 @@ bool TGR32_History::UndoEnable() const { return FEnable && FIndex > 0; }
 bool TGR32_History::RedoEnable() const { return FEnable && FIndex != Count(); }
 
 void TGR32_History::Clear(TObject* Target) {
-  if (Target) {
-    for (int I = Count() - 1; I >= 0; --I) {
-      if (FNotes[std::size_t(I)]->HasTarget(Target)) FNotes.erase(FNotes.begin() + I);
-    }
-  } else {
-    while (!FNotes.empty()) FNotes.erase(FNotes.begin());
-  }
+  FreeNotes([Target](TGR32_HistoryNote& Note) { return !Target || Note.HasTarget(Target); });
   FIndex = Count();
+}
+
+void TGR32_History::Forget(const THistoryRecorder& Recorder) {
+  if (FActiveNote) FActiveNote->Forget(Recorder);
+  for (auto& Note : FFreeing) {
+    if (Note && Note->Forget(Recorder)) Note->FSilent = true;
+  }
+  FreeNotes([&](TGR32_HistoryNote& Note) {
+    const bool Named = Note.Forget(Recorder);
+    Note.FSilent = Named;
+    return Named;
+  });
+}
+
+void TGR32_History::FreeNotes(const std::function<bool(TGR32_HistoryNote&)>& Which) {
+  std::vector<std::unique_ptr<TGR32_HistoryNote>> Taken;
+  std::vector<std::unique_ptr<TGR32_HistoryNote>> Kept;
+  for (auto& Note : FNotes) (Which(*Note) ? Taken : Kept).push_back(std::move(Note));
+  FNotes = std::move(Kept);
+  if (Taken.empty()) return;
+  FIndex = Count();
+  Free(std::move(Taken));
+}
+
+void TGR32_History::Free(std::unique_ptr<TGR32_HistoryNote> Note) {
+  if (Note) FFreeing.push_back(std::move(Note));
+  DrainFreeing();
+}
+
+void TGR32_History::Free(std::vector<std::unique_ptr<TGR32_HistoryNote>> Notes) {
+  for (auto& Note : Notes) FFreeing.push_back(std::move(Note));
+  DrainFreeing();
+}
+
+void TGR32_History::DrainFreeing() {
+  // Freeing a note may free objects it holds, and their recorders come back here (Forget): notes are
+  // freed one at a time from a queue those calls see, and a nested call leaves the draining to this one.
+  if (FDraining) return;
+  FDraining = true;
+  while (!FFreeing.empty()) {
+    FFreeing.front().reset();
+    FFreeing.pop_front();
+  }
+  FDraining = false;
 }
 
 void TGR32_History::Add(std::unique_ptr<TGR32_HistoryNote> Note) {
@@ -209,6 +257,7 @@ void TGR32_History::CutRedoBranch() {
     std::unique_ptr<TGR32_HistoryNote> Note = std::move(FNotes.back());
     FNotes.pop_back();
     Note->About();
+    Free(std::move(Note));
   }
   FIndex = Count();
   DoOnRebuild();
@@ -220,6 +269,7 @@ void TGR32_History::CutToDepth() {
     std::unique_ptr<TGR32_HistoryNote> Note = std::move(FNotes.front());
     FNotes.erase(FNotes.begin());
     Note->Apply();
+    Free(std::move(Note));
     FIndex = Count();
     Removed = true;
   }
@@ -246,11 +296,39 @@ void TGR32_History::LoadSonTags(vyx::SonTag* Parent) {
 
 // ---------------------------------------------------------------------------------------------------
 
-bool recordHistoryValue(TGR32_History* History, TObject* Target, const THistoryNoteEvent& Handler,
-                        const QString& Name, const QVariant& NewValue, const QVariant& OldValue) {
-  if (!History || !History->BeginChange(Target, Handler)) return false;
-  History->ChangingNote()->SetValue(Name, NewValue, OldValue);
-  History->EndChange(true);
+THistoryRecorder::THistoryRecorder(TObject* Self, TGR32_History* History) : FSelf(Self) { SetHistory(History); }
+
+THistoryRecorder::~THistoryRecorder() { Unlink(); }
+
+void THistoryRecorder::SetHistory(TGR32_History* Value) {
+  if (Value == FHistory) return;
+  Unlink();
+  Link(Value);
+}
+
+void THistoryRecorder::Link(TGR32_History* Value) {
+  FHistory = Value;
+  if (!FHistory) return;
+  FHistory->FRecorders.insert(this);
+  if (FHistoryName.isEmpty()) FHistoryName = TGR32_History::GenName();
+}
+
+void THistoryRecorder::Unlink() {
+  if (!FHistory) return;
+  FHistory->Forget(*this);
+  FHistory->FRecorders.erase(this);
+  FHistory = nullptr;
+}
+
+bool THistoryRecorder::Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue) {
+  return Record(Property, NewValue, OldValue, HistoryHandler());
+}
+
+bool THistoryRecorder::Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue,
+                              const THistoryNoteEvent& Handler) {
+  if (!FHistory || !FHistory->BeginChange(FSelf, Handler)) return false;
+  FHistory->ChangingNote()->SetValue(HistoryKey(Property), NewValue, OldValue);
+  FHistory->EndChange(true);
   return true;
 }
 

@@ -7,8 +7,11 @@
 #include <QVariant>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "storage/object.h"
@@ -31,9 +34,11 @@ enum TGR32_HistoryNoteMode {
 
 class TGR32_History;
 class TGR32_HistoryNote;
+class THistoryRecorder;
 
 // A handler bound to its object. Two events are equal when they are bound to the same object and
 // the same member function, so an object registers its handler once per step however often it records.
+// A handler bound to a recording object (a THistoryRecorder) leaves every note when that object dies.
 class THistoryNoteEvent {
  public:
   using Handler = std::function<void(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode)>;
@@ -44,6 +49,7 @@ class THistoryNoteEvent {
   static THistoryNoteEvent Bind(C* Object, void (C::*Method)(TGR32_HistoryNote&, TObject*, TGR32_HistoryNoteMode)) {
     THistoryNoteEvent Event;
     Event.FObject = Object;
+    if constexpr (std::is_base_of_v<THistoryRecorder, C>) Event.FRecorder = static_cast<const THistoryRecorder*>(Object);
     static_assert(sizeof(Method) <= sizeof(Event.FCode), "member function pointer too large");
     std::memcpy(Event.FCode.data(), &Method, sizeof(Method));
     Event.FCall = [Object, Method](TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
@@ -59,9 +65,12 @@ class THistoryNoteEvent {
   void operator()(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) const {
     FCall(Note, Target, Mode);
   }
+  // The recording object the handler belongs to; none for a handler that outlives every note.
+  const THistoryRecorder* Recorder() const { return FRecorder; }
 
  private:
   const void* FObject = nullptr;
+  const THistoryRecorder* FRecorder = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> FCode{};
   Handler FCall;
 };
@@ -102,8 +111,14 @@ class TGR32_HistoryNote : public TPersistent {
   virtual void DoEvent();
 
  private:
+  friend class TGR32_History;
   int IndexOfName(const QString& Name) const;
   void Notify(TGR32_HistoryNoteMode Mode);
+  // Lets go of a recording object that is being destroyed: drops its handlers and its place among
+  // the targets. Returns whether the note named it as a target.
+  bool Forget(const THistoryRecorder& Recorder);
+  // A note freed because an object it names is gone tells nobody.
+  bool FSilent = false;
 
   TGR32_History* FHistory;
   TGR32_HistoryNoteMode FMode = hnmUnknown;
@@ -162,8 +177,23 @@ class TGR32_History : public TPersistent {
   virtual void SaveSonTagsUnknown(vyx::SonTag* Parent) const {}
 
  private:
+  friend class THistoryRecorder;
   void CutRedoBranch();
   void CutToDepth();
+  // A recording object that is being destroyed: notes that name it are freed without telling
+  // anyone, and its handlers leave the others (the step being recorded included).
+  void Forget(const THistoryRecorder& Recorder);
+  // Takes the notes Which picks out of the list (Index becomes the count left) and frees them.
+  void FreeNotes(const std::function<bool(TGR32_HistoryNote&)>& Which);
+  void Free(std::unique_ptr<TGR32_HistoryNote> Note);
+  void Free(std::vector<std::unique_ptr<TGR32_HistoryNote>> Notes);
+  void DrainFreeing();
+
+  // The recording objects linked to this history, told when it goes first.
+  std::unordered_set<THistoryRecorder*> FRecorders;
+  // Notes being freed; a recorder that dies meanwhile leaves them too.
+  std::deque<std::unique_ptr<TGR32_HistoryNote>> FFreeing;
+  bool FDraining = false;
 
   bool FEnable = false;
   int FIndex = 0;
@@ -175,10 +205,68 @@ class TGR32_History : public TPersistent {
   TNotifyEvent FOnRebuild;
 };
 
-// The setter protocol in one call: when History is set and BeginChange(Target, Handler) succeeds,
-// records Name with its new and old value and ends the change. Returns whether it recorded.
-bool recordHistoryValue(TGR32_History* History, TObject* Target, const THistoryNoteEvent& Handler,
-                        const QString& Name, const QVariant& NewValue, const QVariant& OldValue);
+// What every object that records history notes about itself derives from (after its TObject base).
+// It keeps the link to the history and the object's key prefix, and guarantees, whichever of the two
+// dies first, that no note calls the object's handlers or names it once it is gone, and that the
+// object never calls a history that is gone. It also holds the setter protocol all recording classes
+// share: record the new and the old value under "<HistoryName>.<Property>", then store.
+class THistoryRecorder {
+ public:
+  // Self is the object notes name as their target. HistoryName is generated when a history is given.
+  THistoryRecorder(TObject* Self, TGR32_History* History);
+  THistoryRecorder(const THistoryRecorder&) = delete;
+  THistoryRecorder& operator=(const THistoryRecorder&) = delete;
+  virtual ~THistoryRecorder();
+
+  TGR32_History* History() const { return FHistory; }
+  const QString& HistoryName() const { return FHistoryName; }
+  TObject* HistoryTarget() const { return FSelf; }
+
+  // The key of Property in notes: "<HistoryName>.<Property>".
+  QString HistoryKey(const QString& Property) const { return FHistoryName + '.' + Property; }
+  // The handler that replays this object's keys.
+  virtual THistoryNoteEvent HistoryHandler() = 0;
+
+ protected:
+  // Links the object to another history (none: records nothing); a name is generated if it has none.
+  void SetHistory(TGR32_History* Value);
+  void SetHistoryName(const QString& Value) { FHistoryName = Value; }
+
+  // One step holding Property's new and old value, replayed by Handler (by default HistoryHandler).
+  // Returns whether it recorded (there is a history and it is on).
+  bool Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue);
+  bool Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue,
+              const THistoryNoteEvent& Handler);
+  // The setter protocol: records Field's change to Value under Property, then stores it. Callers
+  // check equality and locks first and notify afterwards.
+  template <class T>
+  void RecordAndStore(T& Field, const T& Value, const QString& Property, const THistoryNoteEvent& Handler) {
+    Record(Property, historyValue(Value), historyValue(Field), Handler);
+    Field = Value;
+  }
+  template <class T>
+  void RecordAndStore(T& Field, const T& Value, const QString& Property) {
+    RecordAndStore(Field, Value, Property, HistoryHandler());
+  }
+  // Enumerations are recorded as integers, like every value of the history.
+  template <class T>
+  static QVariant historyValue(const T& Value) {
+    if constexpr (std::is_enum_v<T>) {
+      return QVariant(int(Value));
+    } else {
+      return QVariant::fromValue(Value);
+    }
+  }
+
+ private:
+  friend class TGR32_History;
+  void Link(TGR32_History* Value);
+  void Unlink();
+
+  TObject* FSelf;
+  TGR32_History* FHistory = nullptr;
+  QString FHistoryName;
+};
 
 // Switches the history off for a scope and restores it afterwards when it was on: work that follows
 // from an edit already recorded (reloading pixels, re-placing layers) records nothing itself.

@@ -137,14 +137,13 @@ const QStringList& missingFileList() { return missingFiles().List; }
 bool missingFilesPending() { return missingFiles().Pending; }
 void clearMissingFilesPending() { missingFiles().Pending = false; }
 
-TGR32_Bitmap::TGR32_Bitmap() {
+TGR32_Bitmap::TGR32_Bitmap() : TGR32_Bitmap(nullptr) {}
+
+TGR32_Bitmap::TGR32_Bitmap(TGR32_History* History) : THistoryRecorder(this, History) {
   ApplyResampler(QStringLiteral("TDraftResampler"), pamTransparentEdge, QStringLiteral("TBoxKernel"));
 }
 
-TGR32_Bitmap::TGR32_Bitmap(TGR32_History* History) : TGR32_Bitmap() {
-  FHistory = History;
-  if (History) FHistoryName = TGR32_History::GenName();
-}
+THistoryNoteEvent TGR32_Bitmap::HistoryHandler() { return BitmapNameHistory::Event(); }
 
 TGR32_Bitmap::~TGR32_Bitmap() = default;
 
@@ -156,7 +155,7 @@ void TGR32_Bitmap::Assign(const TBitmap32& Source) {
     ApplyResampler(Source);  // keeps the stored settings in step with the copied resampler
     return;
   }
-  HistoryChange Change(FHistory, this, BitmapNameHistory::Event());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetName(Other->Name());
   ApplyResampler(*Other);
   Change.commit();
@@ -212,8 +211,7 @@ void TGR32_Bitmap::SetName(const QString& Value) {
 }
 
 void TGR32_Bitmap::DoSetName(const QString& Value) {
-  recordHistoryValue(FHistory, this, BitmapNameHistory::Event(), FHistoryName + ".Name", Value, FName);
-  FName = Value;
+  RecordAndStore(FName, Value, QStringLiteral("Name"));
   DoOnRebuild();
 }
 

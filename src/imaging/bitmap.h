@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "history/history.h"
 #include "raster/bitmap32.h"
 #include "raster/fixed.h"
 #include "storage/load_save_property.h"
@@ -62,7 +63,7 @@ const QStringList& missingFileList();
 bool missingFilesPending();
 void clearMissingFilesPending();
 
-class TGR32_Bitmap : public TBitmap32, public TPersistent {
+class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecorder {
  public:
   TGR32_Bitmap();
   explicit TGR32_Bitmap(TGR32_History* History);
@@ -88,8 +89,8 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent {
   TPixelAccessMode PixelAccess() const { return FPixelAccess; }
   const QString& KernelClassName() const { return FKernel; }
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
+  // Name changes of every bitmap are replayed by one shared handler.
+  THistoryNoteEvent HistoryHandler() override;
   const QString& Name() const { return FName; }
   // Always gives the bitmap a fresh GenName; records and applies the name only when it changes.
   void SetName(const QString& Value);
@@ -164,8 +165,6 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent {
   void takeDecoded(const DecodedImage& Decoded);
   void assignFitted(const QImage& Image, QPoint Size, bool Prop);
 
-  TGR32_History* FHistory = nullptr;
-  QString FHistoryName;
   QString FName;
   QString FGenExt;
   QString FGenName;

@@ -13,9 +13,8 @@ using TGR32_CorrectSaturation = qint16;  // -255..255
 using TGR32_CorrectLightness = qint16;   // -255..255
 
 // The folder of the content kind "Filter" (ending in a slash), where the old-photo masks live under
-// "AncientPhoto/Big/" and "AncientPhoto/Smile/". The application installs a provider that asks the
-// content folder manager; without one the folder is empty and masks are looked up relative to the
-// working directory.
+// "AncientPhoto/Big/" and "AncientPhoto/Smile/". Set by bootstrapVelmino (editing/bootstrap.h); without
+// a provider the folder is empty and masks are looked up relative to the working directory.
 void setFilterFolderProvider(std::function<QString()> Provider);
 QString filterFolder();
 

@@ -21,21 +21,20 @@ int CaptionCounter = 0;
 // ---- TGR32_CoreFilter ----
 
 TGR32_CoreFilter::TGR32_CoreFilter(TGR32_FilterCollection* Owner)
-    : FHistory(Owner ? Owner->History() : nullptr),
-      FHistoryName(TGR32_History::GenName()),
+    : THistoryRecorder(this, Owner ? Owner->History() : nullptr),
       FCaption(QStringLiteral(u"Еффект №") + QString::number(++CaptionCounter)) {
   if (Owner) Owner->Add(this);
-  recordHistoryValue(FHistory, this, HistoryHandler(), Key("Create"), 0, 0);
+  if (HistoryName().isEmpty()) SetHistoryName(TGR32_History::GenName());
+  Record(QStringLiteral("Create"), 0, 0);
   DoOnRebuild();
 }
 
 TGR32_CoreFilter::~TGR32_CoreFilter() {
   if (FFilterCollection) FFilterCollection->Remove(this);
-  if (FHistory) FHistory->Clear(this);
 }
 
 void TGR32_CoreFilter::Delete() {
-  recordHistoryValue(FHistory, this, HistoryHandler(), Key("Delete"), 0, 0);
+  Record(QStringLiteral("Delete"), 0, 0);
   FDeleted = true;
   FEnable = false;
   DoOnRebuild();
@@ -44,7 +43,7 @@ void TGR32_CoreFilter::Delete() {
 bool TGR32_CoreFilter::Assign(const TPersistent& Source) {
   const auto* Filter = dynamic_cast<const TGR32_CoreFilter*>(&Source);
   if (!Filter) return false;
-  HistoryChange Step(FHistory, this, HistoryHandler());
+  HistoryChange Step(History(), this, HistoryHandler());
   SetCaption(Filter->Caption());
   FDescription = Filter->Description();
   SetEnable(Filter->Enable());

@@ -39,7 +39,7 @@ class FilterOwner {
   virtual bool paintToMode() const = 0;
 };
 
-class TGR32_CoreFilter : public TPersistent {
+class TGR32_CoreFilter : public TPersistent, public THistoryRecorder {
  public:
   // Adds the filter to Owner (when given) and records its creation as one history step.
   explicit TGR32_CoreFilter(TGR32_FilterCollection* Owner = nullptr);
@@ -60,8 +60,6 @@ class TGR32_CoreFilter : public TPersistent {
   // parameters. One history step.
   bool Assign(const TPersistent& Source) override;
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
   TGR32_FilterCollection* FilterCollection() const { return FFilterCollection; }
   int Index() const;         // -1 without a collection
   void SetIndex(int Value);  // the order of filters is fixed: accepted, clamped, changes nothing
@@ -99,9 +97,7 @@ class TGR32_CoreFilter : public TPersistent {
   // The setter protocol for a parameter: records HistoryName + "." + Name, stores, notifies.
   template <class T>
   void StoreParameter(const char* Name, T& Field, T Value) {
-    recordHistoryValue(FHistory, this, HistoryHandler(), Key(Name), QVariant::fromValue(Value),
-                       QVariant::fromValue(Field));
-    Field = Value;
+    RecordAndStore(Field, Value, QLatin1String(Name));
     DoOnRebuild();
   }
   // Writes the value recorded for Name (if the step has it) straight into Field.
@@ -111,16 +107,14 @@ class TGR32_CoreFilter : public TPersistent {
     if (Note.GetValue(Key(Name), Value)) Field = Value.value<T>();
   }
 
-  THistoryNoteEvent HistoryHandler();
-  QString Key(const char* Name) const { return FHistoryName + '.' + QLatin1String(Name); }
+  THistoryNoteEvent HistoryHandler() override;
+  QString Key(const char* Name) const { return HistoryKey(QLatin1String(Name)); }
 
  private:
   friend class TGR32_FilterCollection;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
   void Replay(const TGR32_HistoryNote& Note, TGR32_HistoryNoteMode Mode);
 
-  TGR32_History* FHistory = nullptr;
-  QString FHistoryName;
   TGR32_FilterCollection* FFilterCollection = nullptr;
   bool FDeleted = false;
   QString FCaption;

@@ -62,8 +62,7 @@ void buildCorner(const TBitmap32& Tile, TBitmap32& Corner) {
 }  // namespace
 
 TGR32_FrameBitmap::TGR32_FrameBitmap(TGR32_History* History)
-    : FHistory(History),
-      FHistoryName(History ? TGR32_History::GenName() : QString()),
+    : THistoryRecorder(this, History),
       FFrame(std::make_unique<TGR32_Bitmap>(History)),
       FMaskA(std::make_unique<TGR32_Bitmap>(History)),
       FMaskB(std::make_unique<TGR32_Bitmap>(History)) {
@@ -76,13 +75,12 @@ TGR32_FrameBitmap::TGR32_FrameBitmap(TGR32_History* History)
 }
 
 TGR32_FrameBitmap::~TGR32_FrameBitmap() {
-  if (FHistory) FHistory->Clear(this);
 }
 
 bool TGR32_FrameBitmap::Assign(const TPersistent& Source) {
   const auto* Other = dynamic_cast<const TGR32_FrameBitmap*>(&Source);
   if (!Other) return false;
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetTypes(Other->FTypes);
   SetEnable(Other->FEnable);
   SetRect(Other->FRect);
@@ -116,40 +114,34 @@ void TGR32_FrameBitmap::SetSize(float Value) {
 }
 
 void TGR32_FrameBitmap::DoSetTypes(TGR32_FrameBitmapType Value) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + ".Types", int(Value), int(FTypes));
-  FTypes = Value;
+  RecordAndStore(FTypes, Value, QStringLiteral("Types"));
   DoOnRebuild();
 }
 
 void TGR32_FrameBitmap::DoSetEnable(bool Value) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + ".Enable", Value, FEnable);
-  FEnable = Value;
+  RecordAndStore(FEnable, Value, QStringLiteral("Enable"));
   DoOnRebuild();
 }
 
 void TGR32_FrameBitmap::DoSetRect(const TFloatRect& Value) {
-  if (FHistory && FHistory->BeginChange(this, HistoryHandler())) {
-    TGR32_HistoryNote* Note = FHistory->ChangingNote();
-    Note->SetValue(FHistoryName + ".Rect.Left", Value.Left, FRect.Left);
-    Note->SetValue(FHistoryName + ".Rect.Top", Value.Top, FRect.Top);
-    Note->SetValue(FHistoryName + ".Rect.Right", Value.Right, FRect.Right);
-    Note->SetValue(FHistoryName + ".Rect.Bottom", Value.Bottom, FRect.Bottom);
-    FHistory->EndChange(true);
-  }
-  FRect = Value;
+  HistoryChange Step(History(), this, HistoryHandler());
+  RecordAndStore(FRect.Left, Value.Left, QStringLiteral("Rect.Left"));
+  RecordAndStore(FRect.Top, Value.Top, QStringLiteral("Rect.Top"));
+  RecordAndStore(FRect.Right, Value.Right, QStringLiteral("Rect.Right"));
+  RecordAndStore(FRect.Bottom, Value.Bottom, QStringLiteral("Rect.Bottom"));
+  Step.commit();
   DoOnRebuild();
 }
 
 void TGR32_FrameBitmap::DoSetSize(float Value) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + ".Size", Value, FSize);
-  FSize = Value;
+  RecordAndStore(FSize, Value, QStringLiteral("Size"));
   DoOnRebuild();
 }
 
 void TGR32_FrameBitmap::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Frame = dynamic_cast<TGR32_FrameBitmap*>(Target);
   if (!Frame || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString& Key = Frame->FHistoryName;
+  const QString& Key = Frame->HistoryName();
   QVariant Value;
   if (Note.GetValue(Key + ".Types", Value)) Frame->FTypes = TGR32_FrameBitmapType(Value.toInt());
   if (Note.GetValue(Key + ".Enable", Value)) Frame->FEnable = Value.toBool();

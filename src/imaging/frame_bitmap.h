@@ -26,14 +26,13 @@ inline std::uint8_t FrameMaskValue(TColor32 Pixel, bool ExtractAlphaChannel) {
   return std::uint8_t((RedComponent(Pixel) * 61u + GreenComponent(Pixel) * 174u + BlueComponent(Pixel) * 21u) >> 8);
 }
 
-class TGR32_FrameBitmap : public TPersistent {
+class TGR32_FrameBitmap : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_FrameBitmap(TGR32_History* History = nullptr);
   ~TGR32_FrameBitmap() override;
 
   bool Assign(const TPersistent& Source) override;
 
-  const QString& HistoryName() const { return FHistoryName; }
   TGR32_FrameBitmapType Types() const { return FTypes; }
   void SetTypes(TGR32_FrameBitmapType Value);
   bool Enable() const { return FEnable; }
@@ -82,13 +81,11 @@ class TGR32_FrameBitmap : public TPersistent {
 
  private:
   std::array<TGR32_Bitmap*, 3> bitmaps() const { return {FFrame.get(), FMaskA.get(), FMaskB.get()}; }
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
   void DrawFull(TGR32_Bitmap& Image);
   void DrawExt(TGR32_Bitmap& Image);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   TGR32_FrameBitmapType FTypes = fbtFull;
   bool FEnable = false;
   std::unique_ptr<TGR32_Bitmap> FFrame;

@@ -193,17 +193,16 @@ TColorSource GradientSampler::colorSource() const {
 }
 
 TGR32_Gradient::TGR32_Gradient(TGR32_History* History)
-    : FHistory(History), FHistoryName(History ? TGR32_History::GenName() : QString()) {}
+    : THistoryRecorder(this, History) {}
 
 TGR32_Gradient::~TGR32_Gradient() {
   // Steps that name this gradient would otherwise call back into a freed object.
-  if (FHistory) FHistory->Clear(this);
 }
 
 bool TGR32_Gradient::Assign(const TPersistent& Source) {
   const auto* Other = dynamic_cast<const TGR32_Gradient*>(&Source);
   if (!Other) return false;
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetStyle(Other->Style());
   SetColors(Other->Colors());
   SetShift(Other->Shift());
@@ -267,11 +266,6 @@ std::vector<TColor32> variantToColors(const QVariant& Value) {
 
 }  // namespace
 
-void TGR32_Gradient::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_Gradient::DoSetColors(const std::vector<TColor32>& Value) {
   Record("Colors", colorsToVariant(Value), colorsToVariant(FColors));
   FColors = Value;
@@ -279,26 +273,22 @@ void TGR32_Gradient::DoSetColors(const std::vector<TColor32>& Value) {
 }
 
 void TGR32_Gradient::DoSetStyle(TGR32_GradientStyle Value) {
-  Record("Style", int(Value), int(FStyle));
-  FStyle = Value;
+  RecordAndStore(FStyle, Value, QStringLiteral("Style"));
   DoOnRebuild();
 }
 
 void TGR32_Gradient::DoSetShift(float Value) {
-  Record("Shift", Value, FShift);
-  FShift = Value;
+  RecordAndStore(FShift, Value, QStringLiteral("Shift"));
   DoOnRebuild();
 }
 
 void TGR32_Gradient::DoSetAngle(float Value) {
-  Record("Angle", Value, FAngle);
-  FAngle = Value;
+  RecordAndStore(FAngle, Value, QStringLiteral("Angle"));
   DoOnRebuild();
 }
 
 void TGR32_Gradient::DoSetReverse(bool Value) {
-  Record("Reverse", Value, FReverse);
-  FReverse = Value;
+  RecordAndStore(FReverse, Value, QStringLiteral("Reverse"));
   DoOnRebuild();
 }
 
@@ -311,7 +301,7 @@ THistoryNoteEvent TGR32_Gradient::HistoryHandler() { return THistoryNoteEvent::B
 void TGR32_Gradient::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* G = dynamic_cast<TGR32_Gradient*>(Target);
   if (!G || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString& Key = G->FHistoryName;
+  const QString& Key = G->HistoryName();
   QVariant Value;
   if (Note.GetValue(Key + ".Colors", Value)) G->FColors = variantToColors(Value);
   if (Note.GetValue(Key + ".Style", Value) && isStyle(Value.toInt())) G->FStyle = TGR32_GradientStyle(Value.toInt());

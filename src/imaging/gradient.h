@@ -88,7 +88,7 @@ class GradientSampler {
   double FU0 = 0, FV0 = 0, FDuDx = 0, FDvDx = 0, FDuDy = 0, FDvDy = 0;
 };
 
-class TGR32_Gradient : public TPersistent {
+class TGR32_Gradient : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_Gradient(TGR32_History* History = nullptr);
   ~TGR32_Gradient() override;
@@ -96,7 +96,6 @@ class TGR32_Gradient : public TPersistent {
   // From another gradient: style, colours, shift, angle and reverse through the setters, one step.
   bool Assign(const TPersistent& Source) override;
 
-  const QString& HistoryName() const { return FHistoryName; }
   const std::vector<TColor32>& Colors() const { return FColors; }
   // Acts unless Value is the very list held, even when the colours are equal.
   void SetColors(const std::vector<TColor32>& Value);
@@ -144,12 +143,9 @@ class TGR32_Gradient : public TPersistent {
   virtual void DoSetReverse(bool Value);
 
  private:
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   std::vector<TColor32> FColors{clBlack32, clWhite32};
   TGR32_GradientStyle FStyle = gsLinearV;
   float FShift = 1.0f;

@@ -105,19 +105,18 @@ QPoint DrawShadow(TBitmap32& Bitmap, TColor32 Color, float Length, float Angle, 
 }
 
 TGR32_SoftShadow::TGR32_SoftShadow(TGR32_History* History)
-    : FHistory(History), FHistoryName(History ? TGR32_History::GenName() : QString()) {}
+    : THistoryRecorder(this, History) {}
 
 TGR32_SoftShadow::~TGR32_SoftShadow() {
   // Steps that name this shadow would otherwise call back into a freed object. Freeing them notifies
   // this shadow once more; its owner is going away, so it hears nothing.
   FOnRebuild = nullptr;
-  if (FHistory) FHistory->Clear(this);
 }
 
 bool TGR32_SoftShadow::Assign(const TPersistent& Source) {
   const auto* Other = dynamic_cast<const TGR32_SoftShadow*>(&Source);
   if (!Other) return false;
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetEnable(Other->Enable());
   SetAngle(Other->Angle());
   SetLength(Other->Length());
@@ -147,38 +146,28 @@ void TGR32_SoftShadow::SetColor(TColor32 Value) {
   if (Value != FColor) DoSetColor(Value);
 }
 
-void TGR32_SoftShadow::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_SoftShadow::DoSetEnable(bool Value) {
-  Record("Enable", Value, FEnable);
-  FEnable = Value;
+  RecordAndStore(FEnable, Value, QStringLiteral("Enable"));
   DoOnRebuild();
 }
 
 void TGR32_SoftShadow::DoSetAngle(float Value) {
-  Record("Angle", Value, FAngle);
-  FAngle = Value;
+  RecordAndStore(FAngle, Value, QStringLiteral("Angle"));
   DoOnRebuild();
 }
 
 void TGR32_SoftShadow::DoSetLength(float Value) {
-  Record("Length", Value, FLength);
-  FLength = Value;
+  RecordAndStore(FLength, Value, QStringLiteral("Length"));
   DoOnRebuild();
 }
 
 void TGR32_SoftShadow::DoSetSmooth(float Value) {
-  Record("Smooth", Value, FSmooth);
-  FSmooth = Value;
+  RecordAndStore(FSmooth, Value, QStringLiteral("Smooth"));
   DoOnRebuild();
 }
 
 void TGR32_SoftShadow::DoSetColor(TColor32 Value) {
-  Record("Color", uint(Value), uint(FColor));
-  FColor = Value;
+  RecordAndStore(FColor, Value, QStringLiteral("Color"));
   DoOnRebuild();
 }
 
@@ -194,7 +183,7 @@ void TGR32_SoftShadow::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32
   auto* Shadow = dynamic_cast<TGR32_SoftShadow*>(Target);
   if (!Shadow) return;
   if (Mode == hnmUndo || Mode == hnmRedo) {
-    const QString& Key = Shadow->FHistoryName;
+    const QString& Key = Shadow->HistoryName();
     QVariant Value;
     if (Note.GetValue(Key + ".Enable", Value)) Shadow->FEnable = Value.toBool();
     if (Note.GetValue(Key + ".Angle", Value)) Shadow->FAngle = Value.toFloat();

@@ -34,7 +34,7 @@ ShadowGeometry shadowGeometry(int Width, int Height, float Length, float Angle, 
 // landed ((0, 0) when nothing happened).
 QPoint DrawShadow(TBitmap32& Bitmap, TColor32 Color, float Length, float Angle, float Smooth);
 
-class TGR32_SoftShadow : public TPersistent {
+class TGR32_SoftShadow : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_SoftShadow(TGR32_History* History = nullptr);
   ~TGR32_SoftShadow() override;
@@ -45,7 +45,6 @@ class TGR32_SoftShadow : public TPersistent {
   // When enabled, DrawShadow with this shadow's settings; otherwise nothing.
   void Draw(TBitmap32& Bitmap) const;
 
-  const QString& HistoryName() const { return FHistoryName; }
   bool Enable() const { return FEnable; }
   void SetEnable(bool Value);
   float Angle() const { return FAngle; }
@@ -75,12 +74,9 @@ class TGR32_SoftShadow : public TPersistent {
   virtual void DoSetColor(TColor32 Value);
 
  private:
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   bool FEnable = false;
   float FAngle = -45.0f;
   float FLength = 0.5f;

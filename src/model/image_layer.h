@@ -48,20 +48,10 @@ class TGR32_ImageLayer : public TGR32_CoreLayer {
   template <class T>
   void ChangeField(T& Field, const T& Value, const QString& Property, const THistoryNoteEvent& Handler) {
     Changing();
-    Record(Property, historyValue(Value), historyValue(Field), Handler);
-    Field = Value;
+    RecordAndStore(Field, Value, Property, Handler);
     RebuildPage();
     Rebuild();
     Changed();
-  }
-  // Enumerations are recorded as integers, like every value of the history.
-  template <class T>
-  static QVariant historyValue(const T& Value) {
-    if constexpr (std::is_enum_v<T>) {
-      return QVariant(int(Value));
-    } else {
-      return QVariant::fromValue(Value);
-    }
   }
   // After a subclass handler wrote replayed values: the page re-attaches the overlays, the layer renders.
   void AfterReplay();

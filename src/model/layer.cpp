@@ -73,45 +73,41 @@ float normalizeLayerAngle(float Value) {
 }
 
 TGR32_LayerOverlays* layerOverlays(TGR32_CoreProject* Project) {
-  return Project ? dynamic_cast<TGR32_LayerOverlays*>(&Project->Overlays()) : nullptr;
+  return Project ? Project->Overlays().LayerSeam() : nullptr;
 }
 
-TGR32_CoreLayer::TGR32_CoreLayer(TLayerCollection* Owner) : TGR32_PageContent(Owner) {
+TGR32_CoreLayer::TGR32_CoreLayer(TLayerCollection* Owner) : TGR32_PageContent(Owner), THistoryRecorder(this, nullptr) {
   Changing();
   SetScaled(true);
+  SetHistoryName(TGR32_History::GenName());
   if (TGR32_CorePage* P = Page()) {
     FProject = P->Project();
-    FHistory = P->History();
+    SetHistory(P->History());
   }
-  FHistoryName = TGR32_History::GenName();
   FCaption = nextLayerCaption();
   FStipple = std::make_unique<TGR32_BitmapStripple>();
   FTLCornerHandle = std::make_unique<TGR32_BitmapHandle>();
   FTRCornerHandle = std::make_unique<TGR32_BitmapHandle>();
   FBRCornerHandle = std::make_unique<TGR32_BitmapHandle>();
   FBLCornerHandle = std::make_unique<TGR32_BitmapHandle>();
-  FBitmap = std::make_unique<TGR32_Bitmap>(FHistory);
+  FBitmap = std::make_unique<TGR32_Bitmap>(History());
   // Source over, so that a layer painted into a transparent target keeps its own alpha.
   FBitmap->SetDrawMode(dmBlend);
   FBitmap->SetCombineMode(cmMerge);
   FBitmap->SetOnRebuild([this](TObject*) { OnPartRebuild(); });
-  FShadow = std::make_unique<TGR32_SoftShadow>(FHistory);
+  FShadow = std::make_unique<TGR32_SoftShadow>(History());
   FShadow->SetOnRebuild([this](TObject*) { OnPartRebuild(); });
   FFilters = std::make_unique<TGR32_FilterCollection>(this);
   if (FProject) {
     FAlphaHit = FProject->LayerAlphaHit();
     FAlphaHitSize = FProject->LayerAlphaHitSize();
   }
-  if (FHistory && FHistory->BeginChange(this, HistoryHandler())) {
-    FHistory->ChangingNote()->SetValue(FHistoryName + QStringLiteral(".Create"), 0, 0);
-    FHistory->EndChange(true);
-  }
+  Record(QStringLiteral("Create"), 0, 0);
   RebuildPage();
   Changed();
 }
 
 TGR32_CoreLayer::~TGR32_CoreLayer() {
-  if (FHistory) FHistory->Clear(this);
   FFilters.reset();
   FShadow.reset();
   FBitmap.reset();
@@ -119,15 +115,6 @@ TGR32_CoreLayer::~TGR32_CoreLayer() {
 
 THistoryNoteEvent TGR32_CoreLayer::HistoryHandler() {
   return THistoryNoteEvent::Bind(this, &TGR32_CoreLayer::OnHistory);
-}
-
-void TGR32_CoreLayer::Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue) {
-  Record(Property, NewValue, OldValue, HistoryHandler());
-}
-
-void TGR32_CoreLayer::Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue,
-                             const THistoryNoteEvent& Handler) {
-  recordHistoryValue(FHistory, this, Handler, FHistoryName + '.' + Property, NewValue, OldValue);
 }
 
 void TGR32_CoreLayer::RebuildPage(bool NotifyChanged) {
@@ -189,8 +176,8 @@ void TGR32_CoreLayer::LeaveGroup() {
 
 void TGR32_CoreLayer::Delete() {
   Changing();
-  HistoryChange Change(FHistory, this, HistoryHandler());
-  if (Change.active()) FHistory->ChangingNote()->SetValue(FHistoryName + QStringLiteral(".Delete"), 0, 0);
+  HistoryChange Change(History(), this, HistoryHandler());
+  Record(QStringLiteral("Delete"), 0, 0);
   MarkDeleted(true);
   if (FProject) FProject->RefreshEvent().Rebuild();
   RebuildPage();
@@ -201,7 +188,7 @@ void TGR32_CoreLayer::Delete() {
 void TGR32_CoreLayer::Assign(const TGR32_PageContent& Source) {
   const auto* Other = dynamic_cast<const TGR32_CoreLayer*>(&Source);
   if (!Other) return;
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetLayerOptions(Other->LayerOptions());
   SetIndex(Other->Index());
   SetCaption(Other->FCaption);
@@ -318,15 +305,15 @@ void TGR32_CoreLayer::SetLocation(const TFloatRect& Value) {
   const long OldH = std::lrint(Old.Height());
   const long NewW = std::lrint(New.Width());
   const long NewH = std::lrint(New.Height());
-  if (FHistory && FHistory->BeginChange(this, HistoryHandler())) {
-    TGR32_HistoryNote* Note = FHistory->ChangingNote();
-    const QString Key = FHistoryName + QStringLiteral(".Location");
+  if (History() && History()->BeginChange(this, HistoryHandler())) {
+    TGR32_HistoryNote* Note = History()->ChangingNote();
+    const QString Key = HistoryName() + QStringLiteral(".Location");
     Note->SetValue(Key, 0, 0);
     Note->SetValue(Key + QStringLiteral(".Left"), New.Left, Old.Left);
     Note->SetValue(Key + QStringLiteral(".Top"), New.Top, Old.Top);
     Note->SetValue(Key + QStringLiteral(".Right"), New.Right, Old.Right);
     Note->SetValue(Key + QStringLiteral(".Bottom"), New.Bottom, Old.Bottom);
-    FHistory->EndChange(true);
+    History()->EndChange(true);
   }
   TPositionedLayer::SetLocation(New);
   DoRebuildBounds();
@@ -477,7 +464,7 @@ void TGR32_CoreLayer::SetAlphaHitSize(int Value) {
 void TGR32_CoreLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != static_cast<TObject*>(this) || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
-  const auto has = [&](const char* Name) { return Note.GetValue(FHistoryName + '.' + QLatin1String(Name), Value); };
+  const auto has = [&](const char* Name) { return Note.GetValue(HistoryName() + '.' + QLatin1String(Name), Value); };
   bool LifeChanged = false;
   // A step may create and delete the same layer: undo withdraws the deletion before the creation,
   // redo repeats the creation before the deletion.
@@ -506,7 +493,7 @@ void TGR32_CoreLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_
 void TGR32_CoreLayer::ApplyNote(TGR32_HistoryNote& Note, bool& Found) {
   QVariant Value;
   const auto has = [&](const QString& Name) {
-    const bool Has = Note.GetValue(FHistoryName + '.' + Name, Value);
+    const bool Has = Note.GetValue(HistoryName() + '.' + Name, Value);
     Found = Found || Has;
     return Has;
   };
@@ -516,7 +503,7 @@ void TGR32_CoreLayer::ApplyNote(TGR32_HistoryNote& Note, bool& Found) {
   if (has(QStringLiteral("Index"))) SetIndex(Value.toInt());
   if (has(QStringLiteral("Location"))) {
     const auto side = [&](const char* Name) {
-      Note.GetValue(FHistoryName + QStringLiteral(".Location.") + QLatin1String(Name), Value);
+      Note.GetValue(HistoryName() + QStringLiteral(".Location.") + QLatin1String(Name), Value);
       return Value.toFloat();
     };
     SetLocation({side("Left"), side("Top"), side("Right"), side("Bottom")});

@@ -57,15 +57,13 @@ float normalizeLayerAngle(float Value);
 QPointF rectCentre(const TFloatRect& R);
 TFloatRect centredBox(const QPointF& Centre, double W, double H, bool MirrorX, bool MirrorY);
 
-class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterOwner {
+class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public THistoryRecorder, public FilterOwner {
  public:
   explicit TGR32_CoreLayer(TLayerCollection* Owner);
   ~TGR32_CoreLayer() override;
 
   QString ClassName() const override { return QStringLiteral("TGR32_CoreLayer"); }
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
   TGR32_CoreProject* Project() const { return FProject; }
 
   // Marks the layer deleted and hides it (one history step); it stays in its collection for undo.
@@ -161,11 +159,6 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterO
   virtual void DoSetHandles(TGR32_CoreLayerHandles Value);
   virtual void DoSetMasterAlpha(int Value);
 
-  // Records Property under this layer's key in the open step (or a step of its own), replayed by
-  // Handler (the base class's by default).
-  void Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue);
-  void Record(const QString& Property, const QVariant& NewValue, const QVariant& OldValue,
-              const THistoryNoteEvent& Handler);
   // The page re-renders unless a drag is under way; NotifyChanged also re-attaches the overlays.
   void RebuildPage(bool NotifyChanged = false);
   // The project's render progress callback, when set.
@@ -179,14 +172,14 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterO
   TGR32_CoreLayer* filterLayer() override { return this; }
   TGR32_CorePage* filterPage() override { return Page(); }
   TGR32_CoreProject* filterProject() override { return FProject; }
-  TGR32_History* filterHistory() override { return FHistory; }
+  TGR32_History* filterHistory() override { return History(); }
   void rebuildFilters() override { OnPartRebuild(); }
   void filterProgress() override { RenderedProgress(); }
   bool paintToMode() const override { return InPaintToMode(); }
 
   // A rendering part (bitmap, shadow, filters) changed.
   void OnPartRebuild();
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
 
  private:
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
@@ -200,8 +193,6 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public FilterO
   int upTarget() const;
   int downTarget() const;
 
-  TGR32_History* FHistory = nullptr;
-  QString FHistoryName;
   TGR32_CoreProject* FProject = nullptr;
   QString FCaption;
   bool FLock = false;

@@ -1,8 +1,7 @@
 // What content layers need of the editing overlays beyond TGR32_ProjectOverlays: the single-layer
 // transform's minimum size and mirroring switch (used by the minimum-size rule of resizes), and the
 // group transform's list of layers (a deleted layer leaves the group). The editing library implements
-// it on the same object as TGR32_ProjectOverlays; layers find it with a cast. Overlays that do not
-// implement it behave like a transform layer with its defaults and an empty group.
+// it on the same object as TGR32_ProjectOverlays, which hands it out (LayerSeam). Overlays without it behave like a transform layer with its defaults and an empty group.
 #pragma once
 
 #include "raster/fixed.h"

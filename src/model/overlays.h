@@ -1,7 +1,8 @@
 // The project's way to the editing overlays (the transform layer, the group transform layer and the
 // shape-point editor). They live in the editing library and draw themselves as layers of the
-// project's view collection; the model reaches them only through this interface. Until the editing
-// library installs its factory, projects get overlays that hold no selection.
+// project's view collection; the model reaches them only through this interface. A project starts
+// with overlays that hold no selection and ignore input, until its owner gives it real ones
+// (TGR32_CoreProject::SetOverlays; the editing library's attachEditingOverlays).
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "storage/load_save_property.h"
 
 class TGR32_CoreProject;
+class TGR32_LayerOverlays;
 class TGR32_PageContent;
 namespace vyx {
 class SonTag;
@@ -41,6 +43,8 @@ class TGR32_ProjectOverlays {
   virtual void KeyDown(int Key, TShiftState Shift) {}
   virtual void KeyUp(int Key, TShiftState Shift) {}
   virtual void MouseLeave() {}
+  // What content layers need of the overlays (model/layer_overlays.h); none by default.
+  virtual TGR32_LayerOverlays* LayerSeam() { return nullptr; }
 };
 
 // Overlays without a selection: nothing attaches, the group is always empty, nothing drags.
@@ -52,11 +56,3 @@ class TGR32_NullProjectOverlays : public TGR32_ProjectOverlays {
   void ClearGroup() override {}
   bool Dragging() const override { return false; }
 };
-
-// Creates the overlays of a project (their layers go into the project's view collection).
-using TProjectOverlaysFactory = std::function<std::unique_ptr<TGR32_ProjectOverlays>(TGR32_CoreProject& Project)>;
-
-// Installs the factory that projects created from now on use; an empty factory restores the null
-// overlays.
-void setProjectOverlaysFactory(TProjectOverlaysFactory Factory);
-std::unique_ptr<TGR32_ProjectOverlays> createProjectOverlays(TGR32_CoreProject& Project);

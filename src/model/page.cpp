@@ -103,26 +103,22 @@ QPoint textureTileSize(int BitmapW, int Scale, int TextureW, int TextureH) {
   return {W, int(std::lrint(float(W) * Ratio))};
 }
 
-TGR32_CorePage::TGR32_CorePage(TGR32_PageCollection* Owner) : FPageCollection(Owner) {
+TGR32_CorePage::TGR32_CorePage(TGR32_PageCollection* Owner)
+    : THistoryRecorder(this, Owner ? Owner->History() : nullptr), FPageCollection(Owner) {
   FCaption = nextPageCaption();
-  FHistory = Owner ? Owner->History() : nullptr;
-  if (FHistory) FHistoryName = TGR32_History::GenName();
-  FPageFormat = std::make_unique<TGR32_PageFormat>(FHistory);
+  FPageFormat = std::make_unique<TGR32_PageFormat>(History());
   FPageFormat->SetOnRebuild([this](TObject*) { OnPageFormatRebuild(); });
   const QPoint Size = GetSize();
   FWidth = Size.x();
   FHeight = Size.y();
-  FFillGradient = std::make_unique<TGR32_Gradient>(FHistory);
+  FFillGradient = std::make_unique<TGR32_Gradient>(History());
   FFillGradient->SetOnRebuild([this](TObject*) { Rebuild(); });
   FFillTexture = CreateFillBitmap();
   FFillPicture = CreateFillBitmap();
   FBitmap = CreateFillBitmap();
   FLayers = std::make_unique<TGR32_LayerCollection>(this);
   InstallLayerCallbacks();
-  if (FHistory && FHistory->BeginChange(this, HistoryHandler())) {
-    FHistory->ChangingNote()->SetValue(FHistoryName + QStringLiteral(".Create"), 0, 0);
-    FHistory->EndChange(true);
-  }
+  Record(QStringLiteral("Create"), 0, 0);
   if (Owner) Owner->Add(this);
 }
 
@@ -131,11 +127,10 @@ TGR32_CorePage::~TGR32_CorePage() {
   if (P && P->ActivePage() == this) P->SetActivePage(nullptr);
   FLayers.reset();
   if (FPageCollection) FPageCollection->Remove(this);
-  if (FHistory) FHistory->Clear(this);
 }
 
 std::unique_ptr<TGR32_Bitmap> TGR32_CorePage::CreateFillBitmap() {
-  auto Bitmap = std::make_unique<TGR32_Bitmap>(FHistory);
+  auto Bitmap = std::make_unique<TGR32_Bitmap>(History());
   // Blended as "source over": a page painted into a fresh (transparent) bitmap must come out opaque.
   Bitmap->SetDrawMode(dmBlend);
   Bitmap->SetCombineMode(cmMerge);
@@ -185,17 +180,12 @@ bool TGR32_CorePage::IsProjectActivePage() const {
 
 THistoryNoteEvent TGR32_CorePage::HistoryHandler() { return THistoryNoteEvent::Bind(this, &TGR32_CorePage::OnHistory); }
 
-void TGR32_CorePage::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_CorePage::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != this || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
   bool Found = false;
   auto take = [&](const char* Property) {
-    const bool Has = Note.GetValue(FHistoryName + '.' + QLatin1String(Property), Value);
+    const bool Has = Note.GetValue(HistoryName() + '.' + QLatin1String(Property), Value);
     Found = Found || Has;
     return Has;
   };
@@ -218,7 +208,7 @@ void TGR32_CorePage::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_H
 }
 
 void TGR32_CorePage::Copy(const TGR32_CorePage& Source) {
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetFillType(Source.FFillType);
   SetFillSolidColor(Source.FFillSolidColor);
   SetFillTextureScale(Source.FFillTextureScale);
@@ -233,7 +223,7 @@ void TGR32_CorePage::Copy(const TGR32_CorePage& Source) {
 bool TGR32_CorePage::Assign(const TPersistent& Source) {
   const auto* Other = dynamic_cast<const TGR32_CorePage*>(&Source);
   if (!Other) return false;
-  HistoryChange Change(FHistory, this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetCaption(Other->FCaption);
   Copy(*Other);
   CopyLayers(*Other);
@@ -273,32 +263,27 @@ void TGR32_CorePage::SetFillPictureType(TGR32_PageFillPictureType Value) {
 }
 
 void TGR32_CorePage::DoSetCaption(const QString& Value) {
-  Record("Caption", Value, FCaption);
-  FCaption = Value;
+  RecordAndStore(FCaption, Value, QStringLiteral("Caption"));
   Rebuild();
 }
 
 void TGR32_CorePage::DoSetFillType(TGR32_PageFillType Value) {
-  Record("FillType", int(Value), int(FFillType));
-  FFillType = Value;
+  RecordAndStore(FFillType, Value, QStringLiteral("FillType"));
   Rebuild();
 }
 
 void TGR32_CorePage::DoSetFillSolidColor(TColor32 Value) {
-  Record("FillSolidColor", uint(Value), uint(FFillSolidColor));
-  FFillSolidColor = Value;
+  RecordAndStore(FFillSolidColor, Value, QStringLiteral("FillSolidColor"));
   Rebuild();
 }
 
 void TGR32_CorePage::DoSetFillTextureScale(int Value) {
-  Record("FillTextureScale", Value, FFillTextureScale);
-  FFillTextureScale = Value;
+  RecordAndStore(FFillTextureScale, Value, QStringLiteral("FillTextureScale"));
   Rebuild();
 }
 
 void TGR32_CorePage::DoSetFillPictureType(TGR32_PageFillPictureType Value) {
-  Record("FillPictureType", int(Value), int(FFillPictureType));
-  FFillPictureType = Value;
+  RecordAndStore(FFillPictureType, Value, QStringLiteral("FillPictureType"));
   Rebuild();
 }
 
@@ -392,7 +377,7 @@ void TGR32_CorePage::DoRescaleLayers() {
   // Without a previous size there is no relative place to keep: the layers stay where they are.
   // The moves follow from the change of format, which undo replays by itself: they record nothing.
   if (FWidth > 0 && FHeight > 0) {
-    const HistoryPause Pause(FHistory);
+    const HistoryPause Pause(History());
     for (int I = 0; I < FLayers->Count(); ++I) {
       TGR32_PageContent* Layer = FLayers->Content(I);
       if (!Layer) continue;

@@ -37,7 +37,7 @@ enum TGR32_PagePaintToFlagItem {
 Q_DECLARE_FLAGS(TGR32_PagePaintToFlag, TGR32_PagePaintToFlagItem)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGR32_PagePaintToFlag)
 
-class TGR32_CorePage : public TPersistent {
+class TGR32_CorePage : public TPersistent, public THistoryRecorder {
  public:
   // Creates the page and appends it to Owner, which then owns it. A page without an owner belongs to
   // its creator.
@@ -52,8 +52,6 @@ class TGR32_CorePage : public TPersistent {
   // Copy plus the caption (first) and the layers (last, re-created from the source's classes).
   bool Assign(const TPersistent& Source) override;
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
   TGR32_PageCollection* PageCollection() const { return FPageCollection; }
   TGR32_CoreProject* Project() const;
   bool Deleted() const { return FDeleted; }
@@ -141,9 +139,8 @@ class TGR32_CorePage : public TPersistent {
   virtual void DoSetActiveLayer(TGR32_PageContent* Value);
 
  private:
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
   void RebuildCollection();
   void OnPageFormatRebuild();
   std::unique_ptr<TGR32_Bitmap> CreateFillBitmap();
@@ -157,8 +154,6 @@ class TGR32_CorePage : public TPersistent {
   void CopyLayers(const TGR32_CorePage& Source);
   void ProcessPendingEvents() const;
 
-  TGR32_History* FHistory = nullptr;
-  QString FHistoryName;
   TGR32_PageCollection* FPageCollection;
   bool FDeleted = false;
   QString FCaption;

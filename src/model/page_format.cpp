@@ -24,21 +24,20 @@ const QString kOrientation = QStringLiteral("Orientation");
 
 }  // namespace
 
-TGR32_PageFormat::TGR32_PageFormat(TGR32_History* History)
-    : FHistory(History), FHistoryName(History ? TGR32_History::GenName() : QString()) {}
+TGR32_PageFormat::TGR32_PageFormat(TGR32_History* History) : THistoryRecorder(this, History) {}
 
 TGR32_PageFormat::~TGR32_PageFormat() = default;
 
 bool TGR32_PageFormat::Assign(const TPersistent& Source) {
   const auto* Format = dynamic_cast<const TGR32_PageFormat*>(&Source);
   if (!Format) return false;
-  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  HistoryChange Change(History(), this, HistoryHandler());
   SetWidth(Format->Width());
   SetHeight(Format->Height());
   SetUnits(Format->Units());
   SetQuality(Format->Quality());
   SetOrientation(Format->Orientation());
-  if (Began) FHistory->EndChange(true);
+  Change.commit();
   return true;
 }
 
@@ -58,38 +57,28 @@ void TGR32_PageFormat::SetOrientation(TGR32_PageFormatOrientation Value) {
   if (Value != FOrientation) DoSetOrientation(Value);
 }
 
-void TGR32_PageFormat::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_PageFormat::DoSetWidth(float Value) {
-  Record("Width", Value, FWidth);
-  FWidth = Value;
+  RecordAndStore(FWidth, Value, QStringLiteral("Width"));
   DoOnRebuild();
 }
 
 void TGR32_PageFormat::DoSetHeight(float Value) {
-  Record("Height", Value, FHeight);
-  FHeight = Value;
+  RecordAndStore(FHeight, Value, QStringLiteral("Height"));
   DoOnRebuild();
 }
 
 void TGR32_PageFormat::DoSetUnits(TGR32_PageFormatUnits Value) {
-  Record("Units", int(Value), int(FUnits));
-  FUnits = Value;
+  RecordAndStore(FUnits, Value, QStringLiteral("Units"));
   DoOnRebuild();
 }
 
 void TGR32_PageFormat::DoSetQuality(float Value) {
-  Record("Quality", Value, FQuality);
-  FQuality = Value;
+  RecordAndStore(FQuality, Value, QStringLiteral("Quality"));
   DoOnRebuild();
 }
 
 void TGR32_PageFormat::DoSetOrientation(TGR32_PageFormatOrientation Value) {
-  Record("Orientation", int(Value), int(FOrientation));
-  FOrientation = Value;
+  RecordAndStore(FOrientation, Value, QStringLiteral("Orientation"));
   DoOnRebuild();
 }
 
@@ -104,7 +93,7 @@ THistoryNoteEvent TGR32_PageFormat::HistoryHandler() {
 void TGR32_PageFormat::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Format = dynamic_cast<TGR32_PageFormat*>(Target);
   if (!Format || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString& Key = Format->FHistoryName;
+  const QString& Key = Format->HistoryName();
   QVariant Value;
   bool Found = false;
   auto take = [&](const char* Property) {

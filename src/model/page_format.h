@@ -15,14 +15,13 @@ class SonTag;
 
 enum TGR32_PageFormatOrientation { pfoLandscape = 0, pfoPortrait = 1 };
 
-class TGR32_PageFormat : public TPersistent {
+class TGR32_PageFormat : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_PageFormat(TGR32_History* History = nullptr);
   ~TGR32_PageFormat() override;
 
   bool Assign(const TPersistent& Source) override;
 
-  const QString& HistoryName() const { return FHistoryName; }
   float Width() const { return FWidth; }
   void SetWidth(float Value);
   float Height() const { return FHeight; }
@@ -60,12 +59,9 @@ class TGR32_PageFormat : public TPersistent {
   void DoOnRebuild();
 
  private:
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   float FWidth = 800;
   float FHeight = 600;
   TGR32_PageFormatUnits FUnits = pfuPx;

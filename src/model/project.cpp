@@ -7,7 +7,6 @@
 #include "model/page.h"
 #include "model/page_content.h"
 #include "model/project_host.h"
-#include "model/screen.h"
 #include "raster/lines.h"
 #include "raster/resamplers.h"
 
@@ -26,7 +25,7 @@ TGR32_CoreProject::TGR32_CoreProject() : FHistory(std::make_unique<TGR32_History
   FLayers->OnChanging = [this](TLayerCollection*) { BeginUpdate(); };
   FLayers->OnChange = [this](TLayerCollection*) { EndUpdate(true); };
   FPages = std::make_unique<TGR32_PageCollection>(this);
-  FOverlays = createProjectOverlays(*this);
+  FOverlays = std::make_unique<TGR32_NullProjectOverlays>();
   FBackground = std::make_unique<TGR32_Bitmap>(FHistory.get());
   FBackground->SetOnRebuild([this](TObject*) {
     BeginUpdate();
@@ -40,6 +39,9 @@ TGR32_CoreProject::~TGR32_CoreProject() {
   Clear(false);
   FBackground.reset();
   FPages.reset();
+  // The overlays take their layers out of the view collection: nothing is left to repaint.
+  FLayers->OnChanging = nullptr;
+  FLayers->OnChange = nullptr;
   FOverlays.reset();
   FLayers.reset();
   FHistory.reset();
@@ -75,9 +77,14 @@ void TGR32_CoreProject::Clear(bool Temp) {
   if (Enabled) FHistory->SetEnable(true);
 }
 
+void TGR32_CoreProject::SetOverlays(std::unique_ptr<TGR32_ProjectOverlays> Value) {
+  FOverlays->AttachLayer(nullptr);
+  FOverlays->ClearGroup();
+  FOverlays = Value ? std::move(Value) : std::make_unique<TGR32_NullProjectOverlays>();
+}
+
 void TGR32_CoreProject::SetHost(TGR32_ProjectHost* Value) {
   FHost = Value;
-  if (FHost) SetScreenSize(FHost->ScreenSize());
 }
 
 void TGR32_CoreProject::ProcessPendingEvents() const {

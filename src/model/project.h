@@ -36,7 +36,7 @@ class TGR32_CoreProject : public TPersistent {
   // temporary folder (ClearTemp).
   void Clear(bool Temp);
 
-  // The widget showing the project; none when headless. Its screen size becomes the design screen.
+  // The widget showing the project; none when headless.
   TGR32_ProjectHost* Host() const { return FHost; }
   void SetHost(TGR32_ProjectHost* Value);
   // Lets the host process pending events (long loads and saves).
@@ -59,6 +59,9 @@ class TGR32_CoreProject : public TPersistent {
   // The view's own layers (the overlays), drawn above the page.
   TLayerCollection& Layers() const { return *FLayers; }
   TGR32_ProjectOverlays& Overlays() const { return *FOverlays; }
+  // Replaces the overlays (none: overlays that hold no selection and ignore input, as a new project
+  // has); the old ones let go of their layers first.
+  void SetOverlays(std::unique_ptr<TGR32_ProjectOverlays> Value);
   // Input from the hosting widget, in control pixels (routed through the overlays).
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { FOverlays->MouseDown(Button, Shift, X, Y); }
   void MouseMove(TShiftState Shift, int X, int Y) { FOverlays->MouseMove(Shift, X, Y); }

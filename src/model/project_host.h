@@ -1,9 +1,6 @@
 // What the project needs of the widget that shows it: repaint requests, whether it is on screen,
-// the screen size (which sets the design size of pages) and letting pending events run during long
-// operations. The widget paints the project's buffer.
+// and letting pending events run during long operations. The widget paints the project's buffer.
 #pragma once
-
-#include <QSize>
 
 class TGR32_ProjectHost {
  public:
@@ -15,8 +12,6 @@ class TGR32_ProjectHost {
   virtual bool IsShowing() const = 0;
   // Copies the project's buffer to the screen at once.
   virtual void FlushBuffer() = 0;
-  // Size of the screen the widget is on, in pixels.
-  virtual QSize ScreenSize() const = 0;
   // Lets queued events (repaints, clicks on a cancel button) run.
   virtual void ProcessPendingEvents() = 0;
 };

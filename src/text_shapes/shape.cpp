@@ -60,10 +60,10 @@ TGR32_ShapeContureType contureTypeOf(qint64 Value) {
 // ---------------------------------------------------------------------------------------------------
 // TGR32_ShapeBuilder
 
-TGR32_ShapeBuilder::TGR32_ShapeBuilder(TGR32_Shape* Shape) : FShape(Shape) {
+TGR32_ShapeBuilder::TGR32_ShapeBuilder(TGR32_Shape* Shape)
+    : THistoryRecorder(this, Shape ? Shape->History() : nullptr), FShape(Shape) {
   if (!Shape) throw EGR32_VyxException(badConstructorMessage("TGR32_ShapeBuilder.Create"));
-  FHistory = Shape->History();
-  FHistoryName = Shape->HistoryName();
+  SetHistoryName(Shape->HistoryName());
   FPolygon = &Shape->Polygon();
 }
 
@@ -107,24 +107,24 @@ void TGR32_ShapeBuilder::DoOnRebuild() {
 }
 
 QString TGR32_ShapeBuilder::Key(const char* Property) const {
-  return FHistoryName + QStringLiteral(".Builder.") + QLatin1String(Property);
+  return HistoryKey(QStringLiteral("Builder.") + QLatin1String(Property));
 }
 
 bool TGR32_ShapeBuilder::BeginChange() {
-  if (!FHistory || !FHistory->BeginChange(FShape)) return false;
-  FHistory->BeginChange(this, THistoryNoteEvent::Bind(this, &TGR32_ShapeBuilder::OnHistory));
+  if (!History() || !History()->BeginChange(FShape)) return false;
+  History()->BeginChange(this, HistoryHandler());
   return true;
 }
 
 void TGR32_ShapeBuilder::EndChange(bool Began) {
   if (!Began) return;
-  FHistory->EndChange(true);
-  FHistory->EndChange(true);
+  History()->EndChange(true);
+  History()->EndChange(true);
 }
 
 void TGR32_ShapeBuilder::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
   const bool Began = BeginChange();
-  if (Began) FHistory->ChangingNote()->SetValue(Key(Property), NewValue, OldValue);
+  if (Began) History()->ChangingNote()->SetValue(Key(Property), NewValue, OldValue);
   EndChange(Began);
 }
 
@@ -138,8 +138,7 @@ void TGR32_ShapeBuilder::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR
 // TGR32_Shape
 
 TGR32_Shape::TGR32_Shape(TGR32_History* History)
-    : FHistory(History),
-      FHistoryName(History ? TGR32_History::GenName() : QString()),
+    : THistoryRecorder(this, History),
       FFillGradient(std::make_unique<TGR32_Gradient>(History)),
       FFillTexture(std::make_unique<TGR32_Bitmap>()) {
   FFillGradient->SetOnRebuild([this](TObject*) { DoOnRebuild(); });
@@ -147,8 +146,6 @@ TGR32_Shape::TGR32_Shape(TGR32_History* History)
 }
 
 TGR32_Shape::~TGR32_Shape() {
-  // Steps naming this shape (its builders' steps name it too) would otherwise call into freed objects.
-  if (FHistory) FHistory->Clear(this);
   if (FBuilder) FBuilder->SetOnRebuild({});
 }
 
@@ -159,7 +156,7 @@ bool TGR32_Shape::Assign(const TPersistent& Source) {
   const auto* Other = dynamic_cast<const TGR32_Shape*>(&Source);
   if (!Other) return false;
   if (Other == this) return true;
-  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  HistoryChange Step(History(), this, HistoryHandler());
   if (Other->FBuilder) {
     ShapeBuilderPtr Copy = createShapeBuilder(Other->FBuilder->ClassName(), this);
     if (Copy) {
@@ -176,7 +173,7 @@ bool TGR32_Shape::Assign(const TPersistent& Source) {
   SetContureColor(Other->FContureColor);
   FFillGradient->Assign(*Other->FFillGradient);
   FFillTexture->Assign(*Other->FFillTexture);
-  if (Began) FHistory->EndChange(true);
+  Step.commit();
   return true;
 }
 
@@ -207,18 +204,12 @@ void TGR32_Shape::SetContureColor(TColor32 Value) {
   if (Value != FContureColor) DoSetContureColor(Value);
 }
 
-void TGR32_Shape::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_Shape::replaceBuilder(ShapeBuilderPtr Value) {
   ShapeBuilderPtr Old = std::exchange(FBuilder, std::move(Value));
   if (FBuilder) FBuilder->SetOnRebuild([this](TObject*) { DoOnRebuild(); });
   if (!Old) return;
   Old->SetOnRebuild({});
-  // A builder that no step holds any more goes now; steps that still name it must go with it.
-  if (Old.use_count() == 1 && FHistory) FHistory->Clear(Old.get());
+  // A builder that no step holds any more goes now, and the steps that name it with it.
 }
 
 void TGR32_Shape::DoSetBuilder(ShapeBuilderPtr Value) {
@@ -228,49 +219,46 @@ void TGR32_Shape::DoSetBuilder(ShapeBuilderPtr Value) {
 }
 
 void TGR32_Shape::DoSetCoreAngle(float Value) {
-  Record("CoreAngle", Value, FCoreAngle);
-  FCoreAngle = Value;
+  RecordAndStore(FCoreAngle, Value, QStringLiteral("CoreAngle"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetFillMode(TGR32_ShapeFillMode Value) {
-  Record("FillMode", int(Value), int(FFillMode));
-  FFillMode = Value;
+  RecordAndStore(FFillMode, Value, QStringLiteral("FillMode"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetFillSolid(TColor32 Value) {
-  Record("FillSolid", quint32(Value), quint32(FFillSolid));
-  FFillSolid = Value;
+  RecordAndStore(FFillSolid, Value, QStringLiteral("FillSolid"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetContureEnable(bool Value) {
-  Record("ContureEnable", Value, FContureEnable);
-  FContureEnable = Value;
+  RecordAndStore(FContureEnable, Value, QStringLiteral("ContureEnable"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetContureType(TGR32_ShapeContureType Value) {
-  Record("ContureType", int(Value), int(FContureType));
-  FContureType = Value;
+  RecordAndStore(FContureType, Value, QStringLiteral("ContureType"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetContureLength(float Value) {
-  Record("ContureLength", Value, FContureLength);
-  FContureLength = Value;
+  RecordAndStore(FContureLength, Value, QStringLiteral("ContureLength"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoSetContureColor(TColor32 Value) {
-  Record("ContureColor", quint32(Value), quint32(FContureColor));
-  FContureColor = Value;
+  RecordAndStore(FContureColor, Value, QStringLiteral("ContureColor"));
   DoOnRebuild();
 }
 
 void TGR32_Shape::DoOnRebuild() {
   if (FRebuildEnable && FOnRebuild) FOnRebuild(this);
+}
+
+THistoryNoteEvent TGR32_ShapeBuilder::HistoryHandler() {
+  return THistoryNoteEvent::Bind(this, &TGR32_ShapeBuilder::OnHistory);
 }
 
 THistoryNoteEvent TGR32_Shape::HistoryHandler() { return THistoryNoteEvent::Bind(this, &TGR32_Shape::OnHistory); }
@@ -280,7 +268,7 @@ void TGR32_Shape::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_Hist
   QVariant Value;
   bool Found = false;
   auto take = [&](const char* Property) {
-    const bool Has = Note.GetValue(FHistoryName + '.' + QLatin1String(Property), Value);
+    const bool Has = Note.GetValue(HistoryName() + '.' + QLatin1String(Property), Value);
     Found = Found || Has;
     return Has;
   };

@@ -46,7 +46,7 @@ class TGR32_Shape;
 
 // The free-form outline generator and the base of the parametric ones. It writes into the outline
 // polygon of its shape; its history keys sit under the shape's history name.
-class TGR32_ShapeBuilder : public TPersistent {
+class TGR32_ShapeBuilder : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_ShapeBuilder(TGR32_Shape* Shape);
   ~TGR32_ShapeBuilder() override;
@@ -63,8 +63,7 @@ class TGR32_ShapeBuilder : public TPersistent {
   virtual void SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) const;
 
   TGR32_Shape* Shape() const { return FShape; }
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
+  THistoryNoteEvent HistoryHandler() override;
   TPolygon32& Polygon() const { return *FPolygon; }
   bool RebuildEnable() const { return FRebuildEnable; }
   void SetRebuildEnable(bool Value) { FRebuildEnable = Value; }
@@ -87,8 +86,6 @@ class TGR32_ShapeBuilder : public TPersistent {
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
 
   TGR32_Shape* FShape;
-  TGR32_History* FHistory;
-  QString FHistoryName;
   TPolygon32* FPolygon;
   bool FRebuildEnable = true;
   TNotifyEvent FOnRebuild;
@@ -97,7 +94,7 @@ class TGR32_ShapeBuilder : public TPersistent {
 using ShapeBuilderPtr = std::shared_ptr<TGR32_ShapeBuilder>;
 Q_DECLARE_METATYPE(ShapeBuilderPtr)
 
-class TGR32_Shape : public TPersistent {
+class TGR32_Shape : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_Shape(TGR32_History* History = nullptr);
   ~TGR32_Shape() override;
@@ -130,8 +127,6 @@ class TGR32_Shape : public TPersistent {
   void LoadSonTagsBuilder(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
   void SaveSonTagsBuilder(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) const;
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
   // The outline as drawn by the last Build: fitted, mirrored and rotated.
   const TPolygon32& Drawed() const { return FDrawed; }
   // The outline as the builder made it.
@@ -179,17 +174,14 @@ class TGR32_Shape : public TPersistent {
   virtual void DoSetContureColor(TColor32 Value);
 
  private:
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
   // Stores Value as the current builder and lets go of the previous one.
   void replaceBuilder(ShapeBuilderPtr Value);
   // Fills the drawn outline by the fill mode; a texture that does not load gives the solid colour.
   void fillOutline(TBitmap32& Buffer, const TFloatRect& Rect);
   TColorSource textureSource(const TBitmap32& Buffer, float W, float H);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   TPolygon32 FDrawed;
   TPolygon32 FPolygon;
   std::unique_ptr<TPolygon32> FConture;

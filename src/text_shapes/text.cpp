@@ -173,19 +173,17 @@ QSize textureTileSize(QSize Texture, QSize Buffer, float Scale) {
 }
 
 TGR32_Text::TGR32_Text(TGR32_History* History)
-    : FHistory(History),
-      FHistoryName(History ? TGR32_History::GenName() : QString()),
+    : THistoryRecorder(this, History),
       FFontName(textDefaultFontName()),
       FFillGradient(std::make_unique<TGR32_Gradient>(History)),
       FFillTexture(std::make_unique<TGR32_Bitmap>()) {
-  withoutHistory(FHistory, [this] { FFillGradient->SetColors({kGradientFrom, kGradientTo}); });
+  withoutHistory(History, [this] { FFillGradient->SetColors({kGradientFrom, kGradientTo}); });
   FFillGradient->SetOnRebuild([this](TObject*) { DoOnRebuild(); });
   FFillTexture->SetOnRebuild([this](TObject*) { DoOnRebuild(); });
 }
 
 TGR32_Text::~TGR32_Text() {
   // Steps that name this text would otherwise call back into a freed object.
-  if (FHistory) FHistory->Clear(this);
 }
 
 void TGR32_Text::DoOnRebuild() {
@@ -240,105 +238,87 @@ void TGR32_Text::SetText(const QString& Value) {
   if (Value != FText) DoSetText(Value);
 }
 
-void TGR32_Text::Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue) {
-  recordHistoryValue(FHistory, this, HistoryHandler(), FHistoryName + '.' + QLatin1String(Property), NewValue,
-                     OldValue);
-}
-
 void TGR32_Text::DoSetFontName(const QString& Value) {
-  Record("FontName", Value, FFontName);
-  FFontName = Value;
+  RecordAndStore(FFontName, Value, QStringLiteral("FontName"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFontHeight(float Value) {
-  Record("FontHeight", Value, FFontHeight);
-  FFontHeight = Value;
+  RecordAndStore(FFontHeight, Value, QStringLiteral("FontHeight"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFontStyle(TFontStyles Value) {
-  Record("FontStyle", int(Value), int(FFontStyle));
-  FFontStyle = Value;
+  RecordAndStore(FFontStyle, Value, QStringLiteral("FontStyle"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFontScale(TFloatPoint Value) {
   // Both coordinates go into one step.
-  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  HistoryChange Step(History(), this, HistoryHandler());
   Record("FontScale.X", Value.X, FFontScale.X);
   Record("FontScale.Y", Value.Y, FFontScale.Y);
-  if (Began) FHistory->EndChange(true);
+  Step.commit();
   FFontScale = Value;
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFontSkew(TFloatPoint Value) {
-  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  HistoryChange Step(History(), this, HistoryHandler());
   Record("FontSkew.X", Value.X, FFontSkew.X);
   Record("FontSkew.Y", Value.Y, FFontSkew.Y);
-  if (Began) FHistory->EndChange(true);
+  Step.commit();
   FFontSkew = Value;
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetCoreAngle(float Value) {
-  Record("CoreAngle", Value, FCoreAngle);
-  FCoreAngle = Value;
+  RecordAndStore(FCoreAngle, Value, QStringLiteral("CoreAngle"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetCoreLineOffset(float Value) {
-  Record("CoreLineOffset", Value, FCoreLineOffset);
-  FCoreLineOffset = Value;
+  RecordAndStore(FCoreLineOffset, Value, QStringLiteral("CoreLineOffset"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetCoreHAlign(TGR32_TextHAlign Value) {
-  Record("CoreHAlign", int(Value), int(FCoreHAlign));
-  FCoreHAlign = Value;
+  RecordAndStore(FCoreHAlign, Value, QStringLiteral("CoreHAlign"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetCoreVAlign(TGR32_TextVAlign Value) {
-  Record("CoreVAlign", int(Value), int(FCoreVAlign));
-  FCoreVAlign = Value;
+  RecordAndStore(FCoreVAlign, Value, QStringLiteral("CoreVAlign"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFillMode(TGR32_TextFillMode Value) {
-  Record("FillMode", int(Value), int(FFillMode));
-  FFillMode = Value;
+  RecordAndStore(FFillMode, Value, QStringLiteral("FillMode"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetFillSolid(TColor32 Value) {
-  Record("FillSolid", uint(Value), uint(FFillSolid));
-  FFillSolid = Value;
+  RecordAndStore(FFillSolid, Value, QStringLiteral("FillSolid"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetContureEnable(bool Value) {
-  Record("ContureEnable", Value, FContureEnable);
-  FContureEnable = Value;
+  RecordAndStore(FContureEnable, Value, QStringLiteral("ContureEnable"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetContureLength(float Value) {
-  Record("ContureLength", Value, FContureLength);
-  FContureLength = Value;
+  RecordAndStore(FContureLength, Value, QStringLiteral("ContureLength"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetContureColor(TColor32 Value) {
-  Record("ContureColor", uint(Value), uint(FContureColor));
-  FContureColor = Value;
+  RecordAndStore(FContureColor, Value, QStringLiteral("ContureColor"));
   DoOnRebuild();
 }
 
 void TGR32_Text::DoSetText(const QString& Value) {
-  Record("Text", Value, FText);
-  FText = Value;
+  RecordAndStore(FText, Value, QStringLiteral("Text"));
   FStringList = Value.trimmed().isEmpty() ? QStringList{QStringLiteral(" ")} : splitTextLines(Value);
   DoOnRebuild();
 }
@@ -350,7 +330,7 @@ THistoryNoteEvent TGR32_Text::HistoryHandler() { return THistoryNoteEvent::Bind(
 void TGR32_Text::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Text = dynamic_cast<TGR32_Text*>(Target);
   if (!Text || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString Key = Text->FHistoryName + '.';
+  const QString Key = Text->HistoryName() + '.';
   QVariant Value;
   auto take = [&](const char* Property) { return Note.GetValue(Key + QLatin1String(Property), Value); };
   if (take("FontName")) Text->FFontName = Value.toString();
@@ -394,7 +374,7 @@ bool TGR32_Text::AssignStyle(const TPersistent& Source) {
 }
 
 void TGR32_Text::copyFrom(const TGR32_Text& Source, bool Style) {
-  const bool Began = FHistory && FHistory->BeginChange(this, HistoryHandler());
+  HistoryChange Step(History(), this, HistoryHandler());
   SetFontName(Source.FontName());
   if (!Style) SetFontHeight(Source.FontHeight());
   SetFontStyle(Source.FontStyle());
@@ -412,7 +392,7 @@ void TGR32_Text::copyFrom(const TGR32_Text& Source, bool Style) {
   if (!Style) SetText(Source.Text());
   FFillGradient->Assign(*Source.FFillGradient);
   FFillTexture->Assign(*Source.FFillTexture);
-  if (Began) FHistory->EndChange(true);
+  Step.commit();
 }
 
 // ---- Measuring ----

@@ -40,7 +40,7 @@ QStringList splitTextLines(const QString& Text);
 // Sides are at least 1; an empty texture or buffer gives an empty size.
 QSize textureTileSize(QSize Texture, QSize Buffer, float Scale);
 
-class TGR32_Text : public TPersistent {
+class TGR32_Text : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_Text(TGR32_History* History = nullptr);
   ~TGR32_Text() override;
@@ -51,8 +51,6 @@ class TGR32_Text : public TPersistent {
   // Like Assign, but font height, font scale and the text itself are kept.
   virtual bool AssignStyle(const TPersistent& Source);
 
-  TGR32_History* History() const { return FHistory; }
-  const QString& HistoryName() const { return FHistoryName; }
   const QString& FontName() const { return FFontName; }
   void SetFontName(const QString& Value);
   float FontHeight() const { return FFontHeight; }
@@ -147,12 +145,9 @@ class TGR32_Text : public TPersistent {
   // The texture loaded for Buffer and stretched to one tile; none when it does not load.
   std::unique_ptr<TBitmap32> loadTextureTile(const TGR32_Bitmap& Buffer);
   void copyFrom(const TGR32_Text& Source, bool Style);
-  void Record(const char* Property, const QVariant& NewValue, const QVariant& OldValue);
-  THistoryNoteEvent HistoryHandler();
+  THistoryNoteEvent HistoryHandler() override;
   void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode);
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   QString FFontName;
   float FFontHeight = kTextDefaultFontHeight;
   TFontStyles FFontStyle = 0;

@@ -10,12 +10,12 @@
 #include <functional>
 #include <memory>
 
+#include "editing/bootstrap.h"
 #include "editing/editing_overlays.h"
 #include "editing/project_input.h"
 #include "editing/transform_group_layer.h"
 #include "editing/transform_layer.h"
 #include "model/layer.h"
-#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
@@ -25,9 +25,8 @@ class EditingTest : public ::testing::Test {
   static constexpr int kMargin = 20;
 
   EditingTest() {
-    registerContentLayerClasses();
-    installEditingOverlays();
     Project = std::make_unique<TGR32_CoreProject>();
+    Input = &attachEditingOverlays(*Project).Input();
     Project->SetDesigned(false);
     // Plain core layers render no pixels: hit them by their box.
     Project->SetLayerAlphaHit(false);
@@ -37,12 +36,8 @@ class EditingTest : public ::testing::Test {
     Project->SetActivePage(Page);
     setViewScale(1);
     Project->History().SetEnable(true);
-    Input = &editingOverlays(Project.get())->Input();
   }
-  ~EditingTest() override {
-    Project.reset();
-    setProjectOverlaysFactory({});
-  }
+  ~EditingTest() override { Project.reset(); }
 
   // Shows the page at Scale (1 or less) by sizing the control around it.
   void setViewScale(float Scale) {

@@ -345,6 +345,7 @@ TEST_F(TransformLayerTest, SettingsRoundTripThroughTheEnvironmentFile) {
   ASSERT_TRUE(Project->SaveEnvSon(Path));
 
   TGR32_CoreProject Other;
+  attachEditingOverlays(Other);
   ASSERT_TRUE(Other.LoadEnvSon(Path));
   const TGR32_TransformLayer& F = editingOverlays(&Other)->TransformLayer();
   EXPECT_EQ(F.AngleStep(), 15);

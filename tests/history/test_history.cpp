@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "history/history.h"
@@ -9,41 +10,34 @@ namespace {
 
 // A model object that follows the setter protocol: records its change, stores the value, and writes
 // values back from its history handler.
-class Probe : public TObject {
+class Probe : public TObject, public THistoryRecorder {
  public:
-  explicit Probe(TGR32_History* History) : FHistory(History), FHistoryName(TGR32_History::GenName()) {}
-  // Like every model object: the notes that name it go with it.
-  ~Probe() override { FHistory->Clear(this); }
+  explicit Probe(TGR32_History* History) : THistoryRecorder(this, History) {}
 
   int Size() const { return FSize; }
   QString Caption() const { return FCaption; }
 
   void SetSize(int Value) {
-    if (Value == FSize) return;
-    recordHistoryValue(FHistory, this, handler(), FHistoryName + ".Size", Value, FSize);
-    FSize = Value;
+    if (Value != FSize) RecordAndStore(FSize, Value, QStringLiteral("Size"));
   }
   void SetCaption(const QString& Value) {
-    if (Value == FCaption) return;
-    recordHistoryValue(FHistory, this, handler(), FHistoryName + ".Caption", Value, FCaption);
-    FCaption = Value;
+    if (Value != FCaption) RecordAndStore(FCaption, Value, QStringLiteral("Caption"));
   }
+  // Links the probe to another history (or none).
+  void Relink(TGR32_History* Value) { SetHistory(Value); }
 
   std::vector<TGR32_HistoryNoteMode> Modes;
+  THistoryNoteEvent HistoryHandler() override { return THistoryNoteEvent::Bind(this, &Probe::OnHistory); }
 
  private:
-  THistoryNoteEvent handler() { return THistoryNoteEvent::Bind(this, &Probe::HistoryHandler); }
-
-  void HistoryHandler(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
+  void OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
     if (Target != this) return;
     Modes.push_back(Mode);
     QVariant Value;
-    if (Note.GetValue(FHistoryName + ".Size", Value)) SetSize(Value.toInt());
-    if (Note.GetValue(FHistoryName + ".Caption", Value)) SetCaption(Value.toString());
+    if (Note.GetValue(HistoryKey(QStringLiteral("Size")), Value)) SetSize(Value.toInt());
+    if (Note.GetValue(HistoryKey(QStringLiteral("Caption")), Value)) SetCaption(Value.toString());
   }
 
-  TGR32_History* FHistory;
-  QString FHistoryName;
   int FSize = 0;
   QString FCaption;
 };
@@ -223,6 +217,92 @@ TEST_F(HistoryTest, RemoveHandsTheNoteBack) {
   EXPECT_EQ(Taken.get(), First);
   EXPECT_EQ(History.Count(), 1);
   EXPECT_EQ(History.Index(), 1);
+}
+
+// The lifetime of recording objects against their history (every model class is covered with its
+// own changes in tests/text_shapes/test_history_lifetime.cpp).
+TEST(HistoryLifetime, ARecorderThatDiesFirstTakesItsStepsAndHandlersAlong) {
+  TGR32_History History;
+  History.SetEnable(true);
+  Probe Kept(&History);
+  auto Gone = std::make_unique<Probe>(&History);
+  Gone->SetSize(1);
+  Kept.SetSize(1);
+  {
+    HistoryChange Shared(&History, nullptr);
+    Gone->SetSize(2);
+    Kept.SetSize(2);
+    Shared.commit();
+  }
+  // A step that names only the survivor but carries the other's handler too.
+  ASSERT_TRUE(History.BeginChange(&Kept, Gone->HistoryHandler()));
+  Kept.SetSize(3);
+  History.EndChange(true);
+  ASSERT_EQ(History.Count(), 4);
+  Gone.reset();
+  EXPECT_EQ(History.Count(), 2);
+  History.Undo();
+  History.Undo();
+  EXPECT_EQ(Kept.Size(), 0);
+  History.Redo();
+  History.Redo();
+  EXPECT_EQ(Kept.Size(), 3);
+  EXPECT_EQ(Kept.Modes, (std::vector<TGR32_HistoryNoteMode>{hnmUndo, hnmUndo, hnmRedo, hnmRedo}));
+}
+
+TEST(HistoryLifetime, AHistoryThatDiesFirstIsNeverCalledAgain) {
+  auto History = std::make_unique<TGR32_History>();
+  History->SetEnable(true);
+  Probe Object(History.get());
+  Object.SetSize(1);
+  History.reset();
+  EXPECT_EQ(Object.History(), nullptr);
+  Object.SetSize(2);
+  EXPECT_EQ(Object.Size(), 2);
+}
+
+TEST(HistoryLifetime, MovingToAnotherHistoryLeavesTheFirst) {
+  TGR32_History First, Second;
+  First.SetEnable(true);
+  Second.SetEnable(true);
+  Probe Object(&First);
+  Object.SetSize(1);
+  Object.Relink(&Second);
+  EXPECT_EQ(First.Count(), 0);
+  Object.SetSize(2);
+  EXPECT_EQ(Second.Count(), 1);
+}
+
+}  // namespace
+Q_DECLARE_METATYPE(std::shared_ptr<Probe>)
+namespace {
+
+// A note may hold the last reference to a recording object: freeing it frees the object in the
+// middle of freeing notes, and the notes still queued that name the object must not call it.
+TEST(HistoryLifetime, ARecorderFreedWithTheNoteThatHeldItLeavesNoQueuedNoteCallingIt) {
+  for (const bool ClearAll : {false, true}) {
+    TGR32_History History;
+    History.SetEnable(true);
+    Probe Keeper(&History);
+    auto Held = std::make_shared<Probe>(&History);
+    Held->SetSize(1);
+    {
+      HistoryChange Step(&History, &Keeper, Keeper.HistoryHandler());
+      History.ChangingNote()->SetValue(QStringLiteral("holder"), QVariant::fromValue(Held), QVariant());
+      Step.commit();
+    }
+    Held->SetSize(2);
+    const std::weak_ptr<Probe> Watch = Held;
+    Held.reset();
+    ASSERT_FALSE(Watch.expired());
+    if (ClearAll) {
+      History.Clear();
+    } else {
+      History.Clear(&Keeper);
+    }
+    EXPECT_TRUE(Watch.expired());
+    EXPECT_EQ(History.Count(), 0);
+  }
 }
 
 TEST(HistoryNote, NeedsAnOwner) {

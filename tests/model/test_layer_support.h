@@ -35,6 +35,7 @@ class LayerTestOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverla
     return std::find(Group.begin(), Group.end(), Layer) != Group.end();
   }
   void GroupRemove(TGR32_PageContent* Layer) override { std::erase(Group, Layer); }
+  TGR32_LayerOverlays* LayerSeam() override { return this; }
 
   TGR32_PageContent* Attached = nullptr;
   std::vector<TGR32_PageContent*> Group;
@@ -45,21 +46,15 @@ class LayerTestOverlays : public TGR32_ProjectOverlays, public TGR32_LayerOverla
 class LayerTest : public ::testing::Test {
  protected:
   LayerTest() {
-    registerContentLayerClasses();
-    setProjectOverlaysFactory([this](TGR32_CoreProject&) {
-      auto Result = std::make_unique<LayerTestOverlays>();
-      Overlays = Result.get();
-      return Result;
-    });
     Project = std::make_unique<TGR32_CoreProject>();
+    auto Made = std::make_unique<LayerTestOverlays>();
+    Overlays = Made.get();
+    Project->SetOverlays(std::move(Made));
     Project->SetDesigned(false);
     Page = addPage(800, 600);
     Project->History().SetEnable(true);
   }
-  ~LayerTest() override {
-    Project.reset();
-    setProjectOverlaysFactory({});
-  }
+  ~LayerTest() override { Project.reset(); }
 
   TGR32_CorePage* addPage(int W, int H) {
     auto* Result = new TGR32_CorePage(&Project->Pages());

@@ -17,7 +17,6 @@ class CountingHost : public TGR32_ProjectHost {
   void Invalidate() override { ++Invalidations; }
   bool IsShowing() const override { return true; }
   void FlushBuffer() override { ++Flushes; }
-  QSize ScreenSize() const override { return {1920, 1080}; }
   void ProcessPendingEvents() override { ++Pumps; }
   int Invalidations = 0;
   int Pumps = 0;
@@ -279,15 +278,10 @@ TEST(ProjectPages, AssignCopiesPagesAndActivatesThePageOfTheSameCaption) {
 
 TEST(ProjectOverlays, ActiveLayerAttachesOnlyOnTheShownPageAndNotDuringADrag) {
   TestLayer::registerClass();
-  RecordingOverlays* Overlays = nullptr;
-  setProjectOverlaysFactory([&](TGR32_CoreProject&) {
-    auto Made = std::make_unique<RecordingOverlays>();
-    Overlays = Made.get();
-    return Made;
-  });
   TGR32_CoreProject Project;
-  setProjectOverlaysFactory({});
-  ASSERT_NE(Overlays, nullptr);
+  auto Made = std::make_unique<RecordingOverlays>();
+  RecordingOverlays* Overlays = Made.get();
+  Project.SetOverlays(std::move(Made));
   auto* Shown = new TGR32_CorePage(&Project.Pages());
   auto* Other = new TGR32_CorePage(&Project.Pages());
   Project.SetActivePage(Shown);

@@ -6,7 +6,6 @@
 #include "storage/son.h"
 #include "text_shapes/builders.h"
 #include "text_shapes/shape_layer.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -23,8 +22,6 @@ QRect inkBox(const TBitmap32& Bitmap, TColor32 Background) {
 
 class ShapeLayerTest : public LayerTest {
  protected:
-  ShapeLayerTest() { registerTextShapeLayerClasses(); }
-
   // A solid shape of the named builder without contour in Box.
   TGR32_ShapeLayer* shapeLayer(const QString& Builder, const TFloatRect& Box) {
     auto* Layer = add<TGR32_ShapeLayer>();

@@ -25,8 +25,6 @@ QRect inkBox(const TBitmap32& Bitmap, TColor32 Background) {
 
 class TextLayerTest : public LayerTest {
  protected:
-  TextLayerTest() { registerTextShapeLayerClasses(); }
-
   // A fitted text of one solid colour without contour in Box.
   TGR32_TextLayer* textLayer(const QString& Text, const TFloatRect& Box) {
     auto* Layer = add<TGR32_TextLayer>();

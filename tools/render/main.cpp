@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "editing/bootstrap.h"
 #include "render_job.h"
 
 namespace {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     printLine(stderr, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
+  bootstrapVelmino({.DataFolder = renderDataFolder(Options)});
   const RenderResult Result = renderProject(Options);
   for (const QString& Missing : Result.Missing) printLine(stderr, QStringLiteral("velmino-render: warning: cannot read ") + Missing);
   if (!Result.Ok) {

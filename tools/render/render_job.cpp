@@ -9,12 +9,10 @@
 #include "imaging/bitmap.h"
 #include "imaging/file_helpers.h"
 #include "imaging/image_files.h"
-#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "model/sheets.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -27,10 +25,6 @@ RenderResult failure(const QString& Message) {
   return Result;
 }
 
-QString defaultDataFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/Tavrin Software/Velmino/Data/");
-}
 
 // The resolution a sheet is rendered at: the given one, else the first page's own.
 float sheetDpi(const TGR32_CoreProject& Project, int Sheet, float Dpi) {
@@ -164,6 +158,12 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
   return true;
 }
 
+QString renderDataFolder(const RenderOptions& Options) {
+  if (!Options.DataFolder.isEmpty()) return IncludeBackslash(Options.DataFolder);
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/Tavrin Software/Velmino/Data/");
+}
+
 RenderResult renderProject(const RenderOptions& Options) {
   if (!kProjectExtensions.contains(imageFileExtension(Options.Project))) {
     return failure(QStringLiteral("%1: not a project file (.vpf, .vtf or .ctf)").arg(Options.Project));
@@ -173,8 +173,6 @@ RenderResult renderProject(const RenderOptions& Options) {
     return failure(QStringLiteral("%1: unknown image format (use .jpg, .jpeg, .png, .bmp, .tga, .tif or .gif)")
                        .arg(Options.Output));
   }
-  registerContentLayerClasses();
-  registerTextShapeLayerClasses();
   try {
     TGR32_VyxProjectView Project;
     // A folder of its own, so that a running Velmino keeps its temporary files.
@@ -182,7 +180,7 @@ RenderResult renderProject(const RenderOptions& Options) {
     Project.SetProgramName(QStringLiteral("Velmino-render-%1").arg(QCoreApplication::applicationPid()));
     Project.ClearTemp();
     const TemporaryFolderRemoval Removal(Project.TempFolder());
-    const QString Data = IncludeBackslash(Options.DataFolder.isEmpty() ? defaultDataFolder() : Options.DataFolder);
+    const QString Data = renderDataFolder(Options);
     Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = Data;
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;

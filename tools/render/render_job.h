@@ -27,5 +27,9 @@ struct RenderResult {
 bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, QString& Error, bool& Help);
 QString renderUsage();
 
-// Never throws. On failure no output file of this run is left behind.
+// The content library the card's "$DataFolder$" pictures come from: --data, else the one Velmino
+// installs for the user.
+QString renderDataFolder(const RenderOptions& Options);
+
+// Call bootstrapVelmino first. Never throws. On failure no output file of this run is left behind.
 RenderResult renderProject(const RenderOptions& Options);

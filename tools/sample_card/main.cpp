@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "editing/bootstrap.h"
 #include "sample_card.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
+  bootstrapVelmino();
   QStringList Arguments = App.arguments();
   SampleCardRecipe Recipe;
   if (Arguments.size() == 3 && Arguments[1] == "--print") {

@@ -10,14 +10,12 @@
 #include "imaging/colour_filters.h"
 #include "model/image_layer_clipart.h"
 #include "model/image_layer_picture.h"
-#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "text_shapes/builders.h"
 #include "text_shapes/shape_layer.h"
 #include "text_shapes/text_layer.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace {
 
@@ -192,8 +190,6 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
                      saveImage(heart(256), Folder + "heart.png");
   if (!Drawn) return false;
 
-  registerContentLayerClasses();
-  registerTextShapeLayerClasses();
   TGR32_VyxProjectView Project;
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
