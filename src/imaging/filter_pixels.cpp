@@ -1,4 +1,4 @@
-#include "imaging/filter_pixels.h"
+#include "imaging/filter_pixels_p.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,6 @@
 #include <numbers>
 #include <utility>
 #include <vector>
-
-#include "imaging/filter_pixels_p.h"
 
 namespace {
 
