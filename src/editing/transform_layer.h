@@ -118,7 +118,6 @@ class TGR32_TransformLayer : public TPositionedLayer {
   TFloatPoint Rotate(int X, int Y);
   void PushToTarget();
   void Commit();
-  void EndDrag();
 
   TGR32_CoreProject* FProject;
   float FAngle = 0;

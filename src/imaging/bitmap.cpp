@@ -11,7 +11,7 @@
 #include "imaging/file_helpers.h"
 #include "imaging/fit.h"
 #include "imaging/image_files.h"
-#include "imaging/wallpaper.h"
+#include "imaging/wallpaper_p.h"
 #include "raster/resamplers.h"
 #include "storage/son.h"
 

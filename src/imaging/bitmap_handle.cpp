@@ -40,21 +40,24 @@ void copyPixels(TGR32_Bitmap* Target, const TGR32_Bitmap* Source) {
   if (Target && Source && Target != Source) Target->TBitmap32::Assign(*Source);
 }
 
-}  // namespace
-
-void registerCursor(TCursor Id, const QCursor& Cursor) { cursorTable()[Id] = Cursor; }
-
-QCursor cursorById(TCursor Id) {
-  const auto Found = cursorTable().find(Id);
-  return Found == cursorTable().end() ? QCursor(Qt::ArrowCursor) : Found->second;
-}
-
+// A cursor from an image file: ".cur" files give their own hot spot, other images hot-spot in the
+// centre. False when the file cannot be read.
 bool loadCursorFile(const QString& Path, QCursor& Cursor) {
   const std::optional<DecodedImage> Image = readImageFile(Path, imageFormatForExtension(imageFileExtension(Path)));
   if (!Image) return false;
   const QPoint Hot = hotSpot(Path, Image->Image.size());
   Cursor = QCursor(QPixmap::fromImage(Image->Image), Hot.x(), Hot.y());
   return true;
+}
+
+// Registers Cursor under Id (replacing an earlier one).
+void registerCursor(TCursor Id, const QCursor& Cursor) { cursorTable()[Id] = Cursor; }
+
+}  // namespace
+
+QCursor cursorById(TCursor Id) {
+  const auto Found = cursorTable().find(Id);
+  return Found == cursorTable().end() ? QCursor(Qt::ArrowCursor) : Found->second;
 }
 
 TGR32_BitmapHandle::TGR32_BitmapHandle() = default;

@@ -12,13 +12,9 @@
 // A cursor of the application's cursor table, by id; 0 is the default cursor.
 using TCursor = int;
 
-// Registers Cursor under Id (replacing an earlier one).
-void registerCursor(TCursor Id, const QCursor& Cursor);
-// The cursor registered under Id; the arrow for 0 or an id never registered.
+// The cursor a handle registered under Id (see SetCursorName); the arrow for 0 or an id never
+// registered.
 QCursor cursorById(TCursor Id);
-// A cursor from an image file: ".cur" files give their own hot spot, other images hot-spot in the
-// centre. False when the file cannot be read.
-bool loadCursorFile(const QString& Path, QCursor& Cursor);
 
 class TGR32_BitmapHandle : public TPersistent {
  public:

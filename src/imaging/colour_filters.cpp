@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "imaging/filter_pixels.h"
+#include "imaging/filter_pixels_p.h"
 #include "storage/son.h"
 #include "storage/text_values.h"
 
@@ -20,11 +20,11 @@ const T& sameClass(const TGR32_CoreFilter& Source) {
 
 int readInt(const vyx::SonTag* Tag) { return int(textToInt(Tag->value())); }
 
+QString filterFolder() { return folderProvider() ? folderProvider()() : QString(); }
+
 }  // namespace
 
 void setFilterFolderProvider(std::function<QString()> Provider) { folderProvider() = std::move(Provider); }
-
-QString filterFolder() { return folderProvider() ? folderProvider()() : QString(); }
 
 // ---- filters without parameters ----
 

@@ -1,6 +1,6 @@
 // The fourteen colour filters. Each parameter has a setter that acts on a changed value and a
 // protected DoSet… that records the change in the history, stores it and notifies; parameters are
-// saved as child tags named after them. The pixel work is in filter_pixels.h.
+// saved as child tags named after them. The pixel work is in filter_pixels_p.h.
 #pragma once
 
 #include <QString>
@@ -16,7 +16,6 @@ using TGR32_CorrectLightness = qint16;   // -255..255
 // "AncientPhoto/Big/" and "AncientPhoto/Smile/". Set by bootstrapVelmino (editing/bootstrap.h); without
 // a provider the folder is empty and masks are looked up relative to the working directory.
 void setFilterFolderProvider(std::function<QString()> Provider);
-QString filterFolder();
 
 class TGR32_AutoContrastFilter : public TGR32_CoreFilter {
  public:

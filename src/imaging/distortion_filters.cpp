@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "imaging/distortions.h"
+#include "imaging/distortions_p.h"
 #include "imaging/gaussian_blur.h"
 #include "raster/resamplers.h"
 #include "storage/son.h"

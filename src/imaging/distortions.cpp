@@ -1,4 +1,4 @@
-#include "imaging/distortions.h"
+#include "imaging/distortions_p.h"
 
 #include <cmath>
 #include <numbers>

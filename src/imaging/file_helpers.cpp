@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,15 +10,6 @@ namespace {
 
 int lastSeparator(const QString& Path) {
   return std::max({Path.lastIndexOf('/'), Path.lastIndexOf('\\'), Path.lastIndexOf(':')});
-}
-
-QString standardFolder(QStandardPaths::StandardLocation Location) {
-  return QStandardPaths::writableLocation(Location);
-}
-
-QString ensureFolder(const QString& Path) {
-  if (Path.isEmpty() || !QDir().mkpath(Path)) return {};
-  return IncludeBackslash(Path);
 }
 
 // Creates Path with mode 0700 when missing; true when it is a real folder (not a link) owned by this
@@ -50,27 +40,9 @@ QString IncludeBackslash(const QString& Path) {
 
 QString TempFolder() { return IncludeBackslash(QDir::tempPath()); }
 
-QString SpecialFolder(int Id) {
-  QString Folder;
-  switch (Id) {
-    case sfDesktop: Folder = standardFolder(QStandardPaths::DesktopLocation); break;
-    case sfPersonal: Folder = standardFolder(QStandardPaths::DocumentsLocation); break;
-    case sfMyPictures: Folder = standardFolder(QStandardPaths::PicturesLocation); break;
-    case sfLocalAppData: Folder = standardFolder(QStandardPaths::GenericDataLocation); break;
-    default: break;
-  }
-  QString Result = ensureFolder(Folder);
-  if (Result.isEmpty()) Result = ensureFolder(standardFolder(QStandardPaths::GenericDataLocation));
-  return Result;
-}
-
 QString PrivateTempFolder(const QString& Company, const QString& Program) {
   const QString Parent = TempFolder() + Company + '-' + QString::number(::getuid());
   const QString Folder = Parent + '/' + Program;
   if (!ensurePrivateFolder(Parent) || !ensurePrivateFolder(Folder)) return {};
   return IncludeBackslash(Folder);
-}
-
-QString UserDataFolder(const QString& Company, const QString& Program) {
-  return ensureFolder(standardFolder(QStandardPaths::GenericDataLocation) + '/' + Company + '/' + Program);
 }

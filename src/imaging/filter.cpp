@@ -126,12 +126,7 @@ void TGR32_CoreFilter::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty
 // ---- TGR32_FilterCollection ----
 
 TGR32_FilterCollection::TGR32_FilterCollection(FilterOwner* Owner) : FOwner(Owner) {
-  if (Owner) {
-    FHistory = Owner->filterHistory();
-    FProject = Owner->filterProject();
-    FPage = Owner->filterPage();
-    FLayer = Owner->filterLayer();
-  }
+  if (Owner) FHistory = Owner->filterHistory();
   FHistoryName = TGR32_History::GenName();
 }
 
@@ -185,7 +180,7 @@ void TGR32_FilterCollection::Remove(TGR32_CoreFilter* Filter) {
 
 void TGR32_FilterCollection::DoPaint(TGR32_Bitmap& Buffer) {
   for (TGR32_CoreFilter* Filter : FFilters) {
-    if (FOwner && FProject) FOwner->filterProgress();
+    if (FOwner) FOwner->filterProgress();
     if (Filter->Enable()) Filter->DoPaint(Buffer);
   }
 }

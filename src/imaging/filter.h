@@ -17,25 +17,19 @@ namespace vyx {
 class SonTag;
 }
 
-class TGR32_CoreLayer;
-class TGR32_CorePage;
-class TGR32_CoreProject;
 class TGR32_FilterCollection;
 
-// What a filter collection needs from the layer that owns it. The layer implements it, so that the
-// filters do not depend on the document model.
+// What a filter collection needs from whatever owns it (in the program, a layer of a page). The owner
+// implements it, so that the filters know nothing of the document.
 class FilterOwner {
  public:
   virtual ~FilterOwner() = default;
-  virtual TGR32_CoreLayer* filterLayer() = 0;
-  virtual TGR32_CorePage* filterPage() = 0;
-  virtual TGR32_CoreProject* filterProject() = 0;
   virtual TGR32_History* filterHistory() = 0;
-  // Asks the layer to rebuild its image.
+  // Asks the owner to rebuild its image.
   virtual void rebuildFilters() = 0;
-  // The project's render-progress callback; called once before each filter (nothing when unset).
+  // Reports render progress; called once before each filter (the owner may do nothing).
   virtual void filterProgress() = 0;
-  // True while the layer's page is painted at release size (export, print).
+  // True while the owner is painted at release size (export, print).
   virtual bool paintToMode() const = 0;
 };
 
@@ -126,26 +120,23 @@ class TGR32_CoreFilter : public TPersistent, public THistoryRecorder {
 
 class TGR32_FilterCollection : public TPersistent {
  public:
-  // Takes history, project, page and layer from the owner layer (all nil without one: presets).
+  // Takes the history from the owner (none without an owner: presets).
   explicit TGR32_FilterCollection(FilterOwner* Owner = nullptr);
   // Frees every filter.
   ~TGR32_FilterCollection() override;
 
   TGR32_History* History() const { return FHistory; }
   const QString& HistoryName() const { return FHistoryName; }
-  TGR32_CoreProject* Project() const { return FProject; }
-  TGR32_CorePage* Page() const { return FPage; }
-  TGR32_CoreLayer* Layer() const { return FLayer; }
   FilterOwner* Owner() const { return FOwner; }
   int Count() const { return int(FFilters.size()); }
   TGR32_CoreFilter* Filters(int I) const { return FFilters[std::size_t(I)]; }
   int IndexOf(const TGR32_CoreFilter* Filter) const;
-  // True while the owner's page is painted at release size.
+  // True while the owner is painted at release size.
   bool PaintToMode() const { return FOwner && FOwner->paintToMode(); }
 
   // A copy of every filter of Source (deleted ones arrive disabled), as one history step.
   bool Assign(const TPersistent& Source) override;
-  // Asks the owner layer to rebuild; nothing without an owner.
+  // Asks the owner to rebuild; nothing without an owner.
   void Rebuild();
   void Clear();
   // Takes ownership; a filter without a rebuild handler gets the collection's.
@@ -173,8 +164,5 @@ class TGR32_FilterCollection : public TPersistent {
   FilterOwner* FOwner;
   TGR32_History* FHistory = nullptr;
   QString FHistoryName;
-  TGR32_CoreProject* FProject = nullptr;
-  TGR32_CorePage* FPage = nullptr;
-  TGR32_CoreLayer* FLayer = nullptr;
   std::vector<TGR32_CoreFilter*> FFilters;  // owned
 };

@@ -1,4 +1,4 @@
-#include "imaging/filter_pixels.h"
+#include "imaging/filter_pixels_p.h"
 
 #include <algorithm>
 #include <array>
@@ -333,9 +333,11 @@ void sharpenWith(TBitmap32& Buffer, int R, int Intensity) {
   }
 }
 
-// Minimum and maximum of red, green and blue over all pixels. Bytes are compared 16 at a time (four
-// pixels side by side in one vector); the last pixels fall into the same byte slots one by one.
-std::pair<std::array<int, 3>, std::array<int, 3>> channelRanges(const TBitmap32& Buffer) {
+}  // namespace
+
+// Bytes are compared 16 at a time (four pixels side by side in one vector); the last pixels fall into
+// the same byte slots one by one.
+ChannelRanges channelRanges(const TBitmap32& Buffer) {
   using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
   constexpr std::size_t Group = sizeof(Bytes16);
   Bytes16 Lo, Hi;
@@ -367,7 +369,19 @@ std::pair<std::array<int, 3>, std::array<int, 3>> channelRanges(const TBitmap32&
   return {Min, Max};
 }
 
-}  // namespace
+ChannelRanges channelRangesScalar(const TBitmap32& Buffer) {
+  std::array<int, 3> Min{255, 255, 255}, Max{0, 0, 0};
+  const TColor32* P = Buffer.Bits();
+  const std::size_t N = std::size_t(Buffer.Width()) * std::size_t(Buffer.Height());
+  for (std::size_t I = 0; I < N; ++I) {
+    const std::array<int, 3> Channels{red(P[I]), green(P[I]), blue(P[I])};
+    for (std::size_t Ch = 0; Ch < 3; ++Ch) {
+      Min[Ch] = std::min(Min[Ch], Channels[Ch]);
+      Max[Ch] = std::max(Max[Ch], Channels[Ch]);
+    }
+  }
+  return {Min, Max};
+}
 
 void hslCorrectPixels(TBitmap32& Buffer, int Hue, int Saturation, int Lightness) {
   if (Buffer.Empty()) return;

@@ -19,6 +19,13 @@ bool properRect(const TFloatRect& R) { return R.Right > R.Left && R.Bottom > R.T
 
 bool sameBits(const TFloatRect& A, const TFloatRect& B) { return std::memcmp(&A, &B, sizeof(TFloatRect)) == 0; }
 
+// Value of a mask pixel: its alpha when the mask keeps its alpha channel, else its intensity.
+// 0 removes, 255 keeps.
+inline std::uint8_t frameMaskValue(TColor32 Pixel, bool ExtractAlphaChannel) {
+  if (ExtractAlphaChannel) return AlphaComponent(Pixel);
+  return std::uint8_t((RedComponent(Pixel) * 61u + GreenComponent(Pixel) * 174u + BlueComponent(Pixel) * 21u) >> 8);
+}
+
 // Lowers each pixel's alpha of Target to the mask value where it is higher, over the area both share.
 void lowerAlphaToMask(TBitmap32& Target, const TGR32_Bitmap& Mask) {
   const int W = std::min(Target.Width(), Mask.Width());
@@ -28,7 +35,7 @@ void lowerAlphaToMask(TBitmap32& Target, const TGR32_Bitmap& Mask) {
     TColor32* Row = Target.ScanLine(Y);
     const TColor32* MaskRow = Mask.ScanLine(Y);
     for (int X = 0; X < W; ++X) {
-      const std::uint8_t Value = FrameMaskValue(MaskRow[X], Extract);
+      const std::uint8_t Value = frameMaskValue(MaskRow[X], Extract);
       if (AlphaComponent(Row[X]) > Value) Row[X] = SetAlpha(Row[X], Value);
     }
   }

@@ -18,14 +18,6 @@
 
 enum TGR32_FrameBitmapType { fbtFull = 0, fbtExt = 1 };
 
-// Value of a mask pixel: its alpha when the mask keeps its alpha channel, else its intensity.
-// 0 removes, 255 keeps.
-// Inline: the frame walks call it for every pixel of the image.
-inline std::uint8_t FrameMaskValue(TColor32 Pixel, bool ExtractAlphaChannel) {
-  if (ExtractAlphaChannel) return AlphaComponent(Pixel);
-  return std::uint8_t((RedComponent(Pixel) * 61u + GreenComponent(Pixel) * 174u + BlueComponent(Pixel) * 21u) >> 8);
-}
-
 class TGR32_FrameBitmap : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_FrameBitmap(TGR32_History* History = nullptr);

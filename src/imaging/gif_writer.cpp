@@ -1,4 +1,4 @@
-#include "imaging/gif_writer.h"
+#include "imaging/gif_writer_p.h"
 
 #include <gif_lib.h>
 #include <libimagequant.h>

@@ -7,9 +7,9 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 
-#include "imaging/gif_writer.h"
+#include "imaging/gif_writer_p.h"
 #include "imaging/jpeg_reader.h"
-#include "imaging/tga_writer.h"
+#include "imaging/tga_writer_p.h"
 #include "imaging/tiff_writer.h"
 #include "storage/folders.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/shadow_blur.h"
+#include "imaging/shadow_blur_p.h"
 
 #include <algorithm>
 #include <cmath>

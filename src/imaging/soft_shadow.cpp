@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "imaging/shadow_blur.h"
+#include "imaging/shadow_blur_p.h"
 #include "raster/blend.h"
 #include "storage/son.h"
 #include "storage/text_values.h"

@@ -1,4 +1,4 @@
-#include "imaging/tga_writer.h"
+#include "imaging/tga_writer_p.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "imaging/wallpaper.h"
+#include "imaging/wallpaper_p.h"
 
 #include <QProcess>
 #include <QUrl>

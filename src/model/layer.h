@@ -169,9 +169,6 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public THistor
   TFloatRect ToView(const TFloatRect& R) const;
 
   // FilterOwner
-  TGR32_CoreLayer* filterLayer() override { return this; }
-  TGR32_CorePage* filterPage() override { return Page(); }
-  TGR32_CoreProject* filterProject() override { return FProject; }
   TGR32_History* filterHistory() override { return History(); }
   void rebuildFilters() override { OnPartRebuild(); }
   void filterProgress() override { RenderedProgress(); }

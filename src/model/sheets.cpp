@@ -90,10 +90,6 @@ QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi) {
   });
 }
 
-QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet) {
-  return sheetSizeOf(Project, Sheet, [](const TGR32_CorePage& Page) { return Page.GetSize(); });
-}
-
 void DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
                int Sheet) {
   const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);

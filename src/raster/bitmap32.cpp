@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "raster/blend.h"
+#include "raster/blend_p.h"
 #include "raster/resamplers.h"
 
 TBitmap32::TBitmap32() { SetResampler(std::make_unique<TNearestResampler>()); }

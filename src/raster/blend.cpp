@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "raster/blend_p.h"
+
 namespace {
 
 // Effective source weight 0..255 for a colour and a master alpha.

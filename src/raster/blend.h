@@ -12,24 +12,11 @@
 #include "raster/bitmap32.h"
 #include "raster/color32.h"
 
-// x / 255 rounded to nearest, exact for 0 <= x <= 255*255.
-constexpr std::uint32_t div255(std::uint32_t X) {
-  X += 128;
-  return (X + (X >> 8)) >> 8;
-}
-
-// Linear interpolation of every channel (alpha included): W = 255 gives A, W = 0 gives B.
-TColor32 lerpColor(TColor32 A, TColor32 B, std::uint32_t W);
-
 TColor32 BlendReg(TColor32 F, TColor32 B, std::uint8_t Master = 0xFF);
 TColor32 MergeReg(TColor32 F, TColor32 B, std::uint8_t Master = 0xFF);
 
-// In-place forms: Dst is combined with F.
-inline void BlendMem(TColor32 F, TColor32& Dst, std::uint8_t Master = 0xFF) { Dst = BlendReg(F, Dst, Master); }
+// In-place form: Dst is merged with F.
 inline void MergeMem(TColor32 F, TColor32& Dst, std::uint8_t Master = 0xFF) { Dst = MergeReg(F, Dst, Master); }
-
-void BlendLine(const TColor32* Src, TColor32* Dst, int Count, std::uint8_t Master = 0xFF);
-void MergeLine(const TColor32* Src, TColor32* Dst, int Count, std::uint8_t Master = 0xFF);
 
 // One pixel or one run through a draw mode: dmOpaque copies (master alpha ignored), dmBlend combines
 // by CombineMode with Master.

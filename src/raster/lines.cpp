@@ -151,10 +151,6 @@ void LineFS(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, TColor32 
   antialiasedLine(Bitmap, X1, Y1, X2, Y2, L, [Value](double) { return Value; });
 }
 
-void LineAS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
-  LineFS(Bitmap, float(X1), float(Y1), float(X2), float(Y2), Value, L);
-}
-
 void FrameRectS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value) {
   if (X2 <= X1 || Y2 <= Y1) return;
   HorzLineS(Bitmap, X1, Y1, X2 - 1, Value);

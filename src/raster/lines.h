@@ -1,4 +1,4 @@
-// One-pixel lines on a TBitmap32: opaque (…S), blended (…TS), antialiased (LineFS/LineAS) and
+// One-pixel lines on a TBitmap32: opaque (…S), blended (…TS), antialiased (LineFS) and
 // stippled (…SP/…TSP, colours from the bitmap's stipple). Every function clips to the bitmap.
 //
 // End points: a line from (X1, Y1) to (X2, Y2) draws its last pixel only when L is true, so that
@@ -17,7 +17,6 @@ void LineTS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value, b
 
 // Antialiased: each pixel is merged with the colour at the alpha of its share of the line.
 void LineFS(TBitmap32& Bitmap, float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
-void LineAS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
 
 void FrameRectS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value);
 void FrameRectTS(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, TColor32 Value);

@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "raster/resamplers_p.h"
 
 // ---- point sampling ----
 
@@ -60,37 +59,6 @@ TColor32 sampleLinearFixed(const TBitmap32& Src, std::int32_t X, std::int32_t Y,
 namespace {
 
 bool hasPixels(const TBitmap32* Bitmap) { return Bitmap && !Bitmap->Empty(); }
-
-// Four premultiplied channels (alpha, red, green, blue: colours scaled by alpha / 255) processed
-// together, and the conversions.
-using Pixel4 = float __attribute__((vector_size(16)));
-
-inline Pixel4 premultiplied(TColor32 C) {
-  const Pixel4 Colour = {255.0f, float((C >> 16) & 0xFF), float((C >> 8) & 0xFF), float(C & 0xFF)};
-  return Colour * (float(C >> 24) * (1.0f / 255));
-}
-
-// A premultiplied sum back to a straight colour: channels 0..255, rounded to nearest with ties to
-// even (the default rounding mode); nothing below half a level of alpha.
-inline TColor32 packPremul(Pixel4 P) {
-  if (P[0] < 0.5f) return 0;
-  const float K = 255.0f / P[0];
-  const Pixel4 Straight = P * Pixel4{1.0f, K, K, K};
-#if defined(__SSE2__)
-  // Lanes reversed to blue, green, red, alpha (the bytes of a TColor32), rounded, then narrowed with
-  // saturation, which clamps to 0..255.
-  const __m128 Bgra = _mm_shuffle_ps(Straight, Straight, _MM_SHUFFLE(0, 1, 2, 3));
-  const __m128i Words = _mm_packs_epi32(_mm_cvtps_epi32(Bgra), _mm_setzero_si128());
-  return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(Words, Words)));
-#else
-  const auto byte = [](float V) { return std::uint32_t(std::nearbyint(std::clamp(V, 0.0f, 255.0f))); };
-  return (byte(Straight[0]) << 24) | (byte(Straight[1]) << 16) | (byte(Straight[2]) << 8) | byte(Straight[3]);
-#endif
-}
-
-}  // namespace
-
-namespace {
 
 // Brings a sample position into a range where the access mode reads the same pixels as at the
 // original position and the arithmetic cannot overflow: wrapped positions are reduced modulo the
@@ -222,15 +190,20 @@ void KernelRowSampler::row(const TBitmap32& Src, std::int32_t Y, TPixelAccessMod
   }
 }
 
-TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()), FSampler(*FKernel) {}
+TKernelResampler::TKernelResampler()
+    : FKernel(std::make_unique<TBoxKernel>()), FSampler(std::make_unique<KernelSampler>(*FKernel)) {}
 
 TKernelResampler::TKernelResampler(const TKernelResampler& Other)
-    : TCustomResampler(Other), FKernel(Other.FKernel->Clone()), FSampler(Other.FSampler) {}
+    : TCustomResampler(Other),
+      FKernel(Other.FKernel->Clone()),
+      FSampler(std::make_unique<KernelSampler>(*Other.FSampler)) {}
+
+TKernelResampler::~TKernelResampler() = default;
 
 void TKernelResampler::SetKernel(std::unique_ptr<TCustomKernel> Value) {
   if (!Value) return;
   FKernel = std::move(Value);
-  FSampler = KernelSampler(*FKernel);
+  FSampler = std::make_unique<KernelSampler>(*FKernel);
 }
 
 bool TKernelResampler::SetKernelClassName(const QString& ClassName) {
@@ -242,7 +215,7 @@ bool TKernelResampler::SetKernelClassName(const QString& ClassName) {
 
 TColor32 TKernelResampler::GetSampleFloat(double X, double Y) const {
   const TBitmap32* B = sampleSource(*this, X, Y, FKernel->Width() + 1);
-  return B ? FSampler.sample(*B, toFixed(X), toFixed(Y), PixelAccessMode()) : clTransparent32;
+  return B ? FSampler->sample(*B, toFixed(X), toFixed(Y), PixelAccessMode()) : clTransparent32;
 }
 
 // ---- stretched draws ----

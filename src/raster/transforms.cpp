@@ -5,12 +5,10 @@
 #include <cstring>
 #include <numbers>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "raster/blend.h"
 #include "raster/resamplers.h"
+#include "raster/resamplers_p.h"
 
 // ---- TTransformation ----
 
@@ -146,16 +144,6 @@ QRect pixelBounds(const QRectF& R) {
   const int L = int(std::floor(limit(R.left()))), T = int(std::floor(limit(R.top())));
   const int Ri = int(std::ceil(limit(R.right()))), B = int(std::ceil(limit(R.bottom())));
   return QRect(QPoint(L, T), QPoint(Ri - 1, B - 1));
-}
-
-// toFixed of a position already within the bitmap's margins, converted in the current rounding mode
-// (to nearest, ties to even) without a library call.
-inline std::int32_t fixedPosition(double V) {
-#if defined(__SSE2__)
-  return _mm_cvtsd_si32(_mm_set_sd(V * 65536.0));
-#else
-  return toFixed(V);
-#endif
 }
 
 // sampleLinearFixed with its common case inlined: four neighbours inside the bitmap with one alpha

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "imaging/distortion_filters.h"
-#include "imaging/distortions.h"
+#include "imaging/distortions_p.h"
 #include "raster/resamplers.h"
 
 namespace {
@@ -148,9 +148,6 @@ TEST(DistortionFilters, FishEyeScaleIsRecordedButDoesNotChangeThePicture) {
   struct Owner : FilterOwner {
     TGR32_History* H;
     int Rebuilds = 0;
-    TGR32_CoreLayer* filterLayer() override { return nullptr; }
-    TGR32_CorePage* filterPage() override { return nullptr; }
-    TGR32_CoreProject* filterProject() override { return nullptr; }
     TGR32_History* filterHistory() override { return H; }
     void rebuildFilters() override { ++Rebuilds; }
     void filterProgress() override {}

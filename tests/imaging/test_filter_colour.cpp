@@ -12,7 +12,7 @@
 
 #include "imaging/colour_filters.h"
 #include "imaging/filter_list.h"
-#include "imaging/filter_pixels.h"
+#include "imaging/filter_pixels_p.h"
 
 namespace {
 
@@ -357,9 +357,6 @@ class AncientPhoto : public ::testing::Test {
 // A layer stand-in that tells whether the page is painted at release size.
 class ReleaseSwitch : public FilterOwner {
  public:
-  TGR32_CoreLayer* filterLayer() override { return nullptr; }
-  TGR32_CorePage* filterPage() override { return nullptr; }
-  TGR32_CoreProject* filterProject() override { return nullptr; }
   TGR32_History* filterHistory() override { return nullptr; }
   void rebuildFilters() override {}
   void filterProgress() override {}

@@ -17,9 +17,6 @@ namespace {
 class FakeLayer : public FilterOwner {
  public:
   FakeLayer() { History.SetEnable(true); }
-  TGR32_CoreLayer* filterLayer() override { return nullptr; }
-  TGR32_CorePage* filterPage() override { return nullptr; }
-  TGR32_CoreProject* filterProject() override { return reinterpret_cast<TGR32_CoreProject*>(&ProjectStandIn); }
   TGR32_History* filterHistory() override { return &History; }
   void rebuildFilters() override { ++Rebuilds; }
   void filterProgress() override { ++Progress; }
@@ -29,9 +26,6 @@ class FakeLayer : public FilterOwner {
   int Rebuilds = 0;
   int Progress = 0;
   bool Release = false;
-
- private:
-  char ProjectStandIn = 0;
 };
 
 int captionNumber(const TGR32_CoreFilter& F) {

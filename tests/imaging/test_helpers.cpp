@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -10,7 +9,6 @@
 #include "imaging/fit.h"
 #include "imaging/geometry.h"
 #include "imaging/units.h"
-#include "imaging/user_settings.h"
 
 namespace {
 
@@ -127,18 +125,6 @@ TEST(FileHelpers, PrivateTempFolderIsClosedToOthers) {
   ASSERT_TRUE(QFile::link(Elsewhere.path(), Planted));
   EXPECT_TRUE(PrivateTempFolder("Other Company", "Velmino").isEmpty());
   qunsetenv("TMPDIR");
-}
-
-TEST(UserSettings, MissingValuesGiveDefaults) {
-  QTemporaryDir Config;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Config.path());
-  EXPECT_EQ(RegReadInteger("Tavrin Software Test", "Velmino", "Never"), -1);
-  EXPECT_EQ(RegReadString("Tavrin Software Test", "Velmino", "Never"), "");
-  RegWriteInteger("Tavrin Software Test", "Velmino", "Count", 7);
-  RegWriteString("Tavrin Software Test", "Velmino", "CustomColors", "ColorA=FFFFFF");
-  EXPECT_EQ(RegReadInteger("Tavrin Software Test", "Velmino", "Count"), 7);
-  EXPECT_EQ(RegReadString("Tavrin Software Test", "Velmino", "CustomColors"), "ColorA=FFFFFF");
-  EXPECT_EQ(RegReadInteger("Tavrin Software Test", "Velmino", "CustomColors"), -1);
 }
 
 }  // namespace

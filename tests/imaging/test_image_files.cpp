@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "imaging/gif_writer.h"
+#include "imaging/gif_writer_p.h"
 #include "imaging/image_files.h"
 #include "imaging/jpeg_reader.h"
-#include "imaging/tga_writer.h"
+#include "imaging/tga_writer_p.h"
 #include "imaging/tiff_writer.h"
-#include "imaging/wallpaper.h"
+#include "imaging/wallpaper_p.h"
 #include "test_support.h"
 
 using velmino::test::readFile;

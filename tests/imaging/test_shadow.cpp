@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "imaging/shadow_blur.h"
+#include "imaging/shadow_blur_p.h"
 #include "imaging/soft_shadow.h"
 #include "storage/son.h"
 #include "storage/text_values.h"

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "raster/bitmap32.h"
-#include "raster/blend.h"
+#include "raster/blend_p.h"
 #include "raster/resamplers.h"
 
 namespace {

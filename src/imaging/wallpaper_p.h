@@ -1,5 +1,6 @@
 // The desktop wallpaper on Linux desktops: GNOME and its relatives through gsettings, Plasma through
 // plasma-apply-wallpaperimage, XFCE through xfconf-query. Other desktops have no wallpaper we can set.
+// Internal to the imaging library: included by its sources and its tests only.
 #pragma once
 
 #include <QList>

@@ -11,6 +11,8 @@
 // it; x is shifted by A * sin(2 pi y / L), y by A * sin(2 pi x / L).
 // Twirl: a point at distance d from the centre is read from the point turned by Twirl * d radians
 // about the centre.
+//
+// Internal to the imaging library: included by its sources and its tests only.
 #pragma once
 
 #include "raster/transforms.h"

@@ -1,4 +1,5 @@
 // Encoding of GIF files with giflib, the palette chosen by libimagequant (Qt cannot write GIF).
+// Internal to the imaging library: included by its sources and its tests only.
 #pragma once
 
 #include <QByteArray>

@@ -4,6 +4,8 @@
 //
 // The blur streams: rows come in from a source a band at a time and leave, blurred, through a sink,
 // so a large picture is never held as a whole plane of intermediate values.
+//
+// Internal to the imaging library: included by its sources and its tests only.
 #pragma once
 
 #include <functional>
