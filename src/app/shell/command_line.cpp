@@ -18,7 +18,9 @@ QString documentFromArguments(const QStringList& Arguments) {
     if (isDocumentOption(Argument)) {
       if (I + 1 < Arguments.size() && existingFile(Arguments[I + 1])) Document = Arguments[I + 1];
       ++I;
-    } else if (!Argument.startsWith('-') && existingFile(Argument)) {
+    } else if (Argument.startsWith('-')) {
+      ++I;  // another option ("-P" among them) and its value are not ours
+    } else if (existingFile(Argument)) {
       Document = Argument;
     }
   }

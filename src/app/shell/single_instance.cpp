@@ -42,11 +42,13 @@ bool SingleInstance::listening() const { return FServer->isListening(); }
 
 void SingleInstance::acceptConnection() {
   while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
-    // The document arrives as one line; the sender disconnects after writing it.
+    // The document arrives as one line; the sender disconnects after writing it. The document is
+    // opened from the event loop, never inside the socket's own handler (opening pumps events, which
+    // may delete the socket).
     auto ReadLine = [this, Socket] {
       while (Socket->canReadLine()) {
         const QString Path = QString::fromUtf8(Socket->readLine()).trimmed();
-        if (!Path.isEmpty()) Q_EMIT documentReceived(Path);
+        if (!Path.isEmpty()) QMetaObject::invokeMethod(this, [this, Path] { Q_EMIT documentReceived(Path); }, Qt::QueuedConnection);
       }
     };
     connect(Socket, &QLocalSocket::readyRead, Socket, ReadLine);
