@@ -83,10 +83,10 @@ class AppTest : public ::testing::Test {
     QTemporaryDir Source;
     const QString Root = Source.path() + '/';
     writeText(Root + "Folder.son", R"(<?xml version="1.0" encoding="UTF-8"?>
-<ManagerFolder><Item><Default v="1"/><Caption v="Содержимое"/><Folder v="Data"/><Items>
- <Item><Default v="1"/><Caption v="Язык"/><Folder v="Language"/><Items>
+<ManagerFolder><Item><Default v="0"/><Caption v="Содержимое"/><Folder v="Data"/><Items>
+ <Item><Default v="0"/><Caption v="Язык"/><Folder v="Language"/><Items>
   <Item><Default v="1"/><Caption v="Русский"/><Folder v="Ru"/><Items/></Item></Items></Item>
- <Item><Default v="1"/><Caption v="Картинки"/><Folder v="Image"/><Items>
+ <Item><Default v="0"/><Caption v="Картинки"/><Folder v="Image"/><Items>
   <Item><Default v="1"/><Caption v="Основные"/><Folder v="Base"/><Items/></Item></Items></Item>
 </Items></Item></ManagerFolder>)");
     writeText(Root + "Data/Language/Ru/Tag.son", R"(<ManagerTag><Greeting v="1"/></ManagerTag>)");
