@@ -109,8 +109,16 @@ QIcon pageIcon(const QString& File, int Number, bool Book) {
   return QIcon(Picture);
 }
 
+// The desktop's icon theme first; the style's own pictures where the theme has none.
 QIcon commandIcon(const CommandSpec& Spec) {
-  return Spec.Icon.isEmpty() ? QIcon() : QIcon::fromTheme(Spec.Icon);
+  static const std::map<Command, QStyle::StandardPixmap> kFallbacks{
+      {Command::NewProject, QStyle::SP_FileIcon},          {Command::OpenProject, QStyle::SP_DialogOpenButton},
+      {Command::SaveProject, QStyle::SP_DialogSaveButton}, {Command::Undo, QStyle::SP_ArrowBack},
+      {Command::Redo, QStyle::SP_ArrowForward},            {Command::Print, QStyle::SP_FileDialogDetailedView},
+      {Command::Help, QStyle::SP_DialogHelpButton},        {Command::LayoutPreview, QStyle::SP_FileDialogContentsView}};
+  const auto Fallback = kFallbacks.find(Spec.Id);
+  const QIcon Standard = Fallback == kFallbacks.end() ? QIcon() : QApplication::style()->standardIcon(Fallback->second);
+  return Spec.Icon.isEmpty() ? Standard : QIcon::fromTheme(Spec.Icon, Standard);
 }
 
 }  // namespace
@@ -255,7 +263,7 @@ void TWVelminoMain::buildToolBar() {
   FSaveButton = new QToolButton(Bar);
   FSaveButton->setObjectName(QStringLiteral("WToolBarSave"));
   FSaveButton->setText(QStringLiteral("Сохранить"));
-  FSaveButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+  FSaveButton->setIcon(FActions[Command::SaveProject]->icon());
   FSaveButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   FSaveButton->setMenu(FSaveMenu);
   FSaveButton->setPopupMode(QToolButton::InstantPopup);
@@ -355,7 +363,7 @@ QWidget* TWVelminoMain::buildStartPanel() {
     connect(Link, &RecentLink::clicked, this, [this, I] { openRecent(I); });
     FRecentLinks[std::size_t(I)] = Link;
     Layout->addWidget(Picture, I + 1, 0);
-    Layout->addWidget(Link, I + 1, 1);
+    Layout->addWidget(Link, I + 1, 1, Qt::AlignLeft);
   }
   auto* Create = new QPushButton(QIcon::fromTheme(QStringLiteral("document-new")), QStringLiteral("Создать новый проект"), Box);
   Create->setObjectName(QStringLiteral("WActionCreate"));
