@@ -755,18 +755,14 @@ void TWVelminoMain::openGalleryPage(int Index) {
 
 // ---- editing
 
-void TWVelminoMain::DoUndo() {
-  if (busy() || !FProject->History().UndoEnable()) return;
-  withUpdatesSuspended([this] { FProject->History().Undo(); });
-  // The document no longer matches its file: closing must ask again.
-  FProject->SetSaved(false);
-  FProject->SetModifed(true);
-  DoRefresh();
-}
+void TWVelminoMain::DoUndo() { stepHistory(true); }
+void TWVelminoMain::DoRedo() { stepHistory(false); }
 
-void TWVelminoMain::DoRedo() {
-  if (busy() || !FProject->History().RedoEnable()) return;
-  withUpdatesSuspended([this] { FProject->History().Redo(); });
+void TWVelminoMain::stepHistory(bool Back) {
+  TGR32_History& History = FProject->History();
+  if (busy() || !(Back ? History.UndoEnable() : History.RedoEnable())) return;
+  withUpdatesSuspended([&History, Back] { Back ? History.Undo() : History.Redo(); });
+  // The document no longer matches its file: closing must ask again.
   FProject->SetSaved(false);
   FProject->SetModifed(true);
   DoRefresh();

@@ -139,6 +139,8 @@ class TWVelminoMain : public QMainWindow {
   void rememberRecent(const QString& Path);
   void openRecent(int Index);
   void openGalleryPage(int Index);
+  // One undo (Back) or redo step.
+  void stepHistory(bool Back);
   void reportMissingFiles();
   void showMessage(const QString& Caption, const QString& Text);
   void scheduleRefresh();
