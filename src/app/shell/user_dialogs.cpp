@@ -1,0 +1,74 @@
+#include "app/shell/user_dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/shell/app_constants.h"
+
+namespace velmino {
+
+QString projectOpenFilter() {
+  return QStringLiteral(
+      "All Velmino (*.vpf *.vtf *.ctf);;Velmino Project (*.vpf);;Velmino Template (*.vtf);;Collage Template (*.ctf)");
+}
+
+QString imageOpenFilter() {
+  QStringList Patterns;
+  for (const QByteArray& Format : QImageReader::supportedImageFormats()) Patterns.append("*." + QString::fromLatin1(Format));
+  Patterns.append(QStringLiteral("*.jpg"));
+  Patterns.removeDuplicates();
+  return QStringLiteral("Изображения (%1)").arg(Patterns.join(' '));
+}
+
+QString withProjectExtension(const QString& Name) {
+  if (Name.isEmpty() || !QFileInfo(Name).suffix().isEmpty()) return Name;
+  return Name + kProjectExtension;
+}
+
+SaveAnswer QtUserDialogs::askSaveChanges(QWidget* Parent) {
+  QMessageBox Box(QMessageBox::Question, kProgramTitle, QStringLiteral("Файл проекта был изменен. Сохранить изменения?"),
+                  QMessageBox::NoButton, Parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  QPushButton* Cancel = Box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  Box.setDefaultButton(Yes);
+  Box.setEscapeButton(Cancel);
+  Box.exec();
+  if (Box.clickedButton() == Yes) return SaveAnswer::Yes;
+  if (Box.clickedButton() == No) return SaveAnswer::No;
+  return SaveAnswer::Cancel;
+}
+
+QString QtUserDialogs::openProjectFile(QWidget* Parent) {
+  return QFileDialog::getOpenFileName(Parent, QString(), QString(), projectOpenFilter());
+}
+
+QString QtUserDialogs::saveProjectFile(QWidget* Parent) {
+  QFileDialog Dialog(Parent, QString(), QString(), QStringLiteral("Velmino Project (*.vpf)"));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setDefaultSuffix(kProjectExtension.mid(1));
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return {};
+  return withProjectExtension(Dialog.selectedFiles().first());
+}
+
+QString QtUserDialogs::openImageFile(QWidget* Parent) {
+  return QFileDialog::getOpenFileName(Parent, QString(), QString(), imageOpenFilter());
+}
+
+void QtUserDialogs::message(QWidget* Parent, const QString& Caption, const QString& Text) {
+  QMessageBox Box(QMessageBox::NoIcon, Caption, Text, QMessageBox::Ok, Parent);
+  Box.exec();
+}
+
+}  // namespace velmino
+
+namespace velmino {
+
+void QtUserDialogs::openUrl(const QUrl& Url) { QDesktopServices::openUrl(Url); }
+
+}  // namespace velmino
