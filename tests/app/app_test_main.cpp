@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "editing/bootstrap.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   bool Listing = false;
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
   if (!Listing) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     App = std::make_unique<QApplication>(argc, argv);
+    bootstrapVelmino();
   }
   return RUN_ALL_TESTS();
 }

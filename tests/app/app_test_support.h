@@ -19,14 +19,12 @@
 #include "editing/editing_overlays.h"
 #include "library/project_manager.h"
 #include "model/layer.h"
-#include "model/layer_registration.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "storage/archive.h"
 #include "test_support.h"
 #include "../library/qstring_printer.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace velmino::test {
 
@@ -65,9 +63,6 @@ class AppTest : public ::testing::Test {
     // Temporary folders of projects and local sockets stay inside this test.
     qputenv("TMPDIR", Home.filePath(QStringLiteral("tmp")).toUtf8());
     QDir().mkpath(Home.filePath(QStringLiteral("tmp")));
-    registerContentLayerClasses();
-    registerTextShapeLayerClasses();
-    installEditingOverlays();
     Paths.ProgramFolder = Home.filePath(QStringLiteral("program")) + '/';
     Paths.WorkFolder = Home.filePath(QStringLiteral("data/Tavrin Software/Velmino")) + '/';
     QDir().mkpath(Paths.ProgramFolder);

@@ -383,10 +383,11 @@ TEST_F(ProjectViewTest, MouseDragsSelectAndMoveALayerAndUndoTakesTheMoveBack) {
   project().SetLayerAlphaHit(false);  // plain layers paint nothing: hit them by their box
   Window->View().repaint();            // as on screen, the page is painted before the user clicks
   TGR32_CoreLayer* Layer = layer(0);
-  const TFloatRect Before = Layer->Location();  // (100, 100)-(300, 250) of 600 × 400
-  QTest::mouseClick(&Window->View(), Qt::LeftButton, Qt::NoModifier, at(0.33, 0.45));
+  const TFloatRect Before = Layer->Location();
+  const QPoint From = at((Before.Left + Before.Right) / 2 / page()->Width(), (Before.Top + Before.Bottom) / 2 / page()->Height());
+  QTest::mouseClick(&Window->View(), Qt::LeftButton, Qt::NoModifier, From);
   ASSERT_EQ(page()->ActiveLayer(), Layer);
-  const QPoint From = at(0.33, 0.45), To = From + QPoint(60, 40);
+  const QPoint To = From + QPoint(60, 40);
   drag(From, To);
   QCoreApplication::processEvents();
   const TFloatRect After = Layer->Location();

@@ -53,9 +53,6 @@ std::unique_ptr<Subject> standalone(TGR32_History* History, std::function<void(T
 class HistoryOnlyOwner : public FilterOwner {
  public:
   explicit HistoryOnlyOwner(TGR32_History* History) : FHistory(History) {}
-  TGR32_CoreLayer* filterLayer() override { return nullptr; }
-  TGR32_CorePage* filterPage() override { return nullptr; }
-  TGR32_CoreProject* filterProject() override { return nullptr; }
   TGR32_History* filterHistory() override { return FHistory; }
   void rebuildFilters() override {}
   void filterProgress() override {}

@@ -31,6 +31,7 @@
 #include "app/shell/first_run.h"
 #include "app/shell/progress_window.h"
 #include "app/shell/user_dialogs.h"
+#include "editing/bootstrap.h"
 #include "editing/editing_overlays.h"
 #include "editing/transform_group_layer.h"
 #include "imaging/bitmap.h"
@@ -168,6 +169,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
       FFolders(std::make_unique<TManagerFolder>()),
       FProject(std::make_unique<TGR32_VyxProjectView>()),
       FWizard(makeBlankCard) {
+  attachEditingOverlays(*FProject);
   setObjectName(kMainWindowClass);
   setWindowTitle(kProgramTitle);
   setMinimumSize(1024, 768);

@@ -68,11 +68,6 @@ void ProjectView::Invalidate() { update(); }
 bool ProjectView::IsShowing() const { return isVisible(); }
 void ProjectView::FlushBuffer() { repaint(); }
 
-QSize ProjectView::ScreenSize() const {
-  const QScreen* Screen = screen();
-  return Screen ? Screen->size() * Screen->devicePixelRatio() : QSize();
-}
-
 void ProjectView::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void ProjectView::syncControlSize() {

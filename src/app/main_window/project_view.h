@@ -32,7 +32,6 @@ class ProjectView : public QWidget, public TGR32_ProjectHost {
   void Invalidate() override;
   bool IsShowing() const override;
   void FlushBuffer() override;
-  QSize ScreenSize() const override;
   void ProcessPendingEvents() override;
 
  Q_SIGNALS:

@@ -10,28 +10,35 @@
 #include "app/shell/error_report.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/xdg_registration.h"
-#include "editing/editing_overlays.h"
-#include "model/layer_registration.h"
+#include "editing/bootstrap.h"
+#include "library/folder_manager.h"
 #include "model/project.h"
-#include "model/screen.h"
-#include "text_shapes/text_shapes_registration.h"
 
 namespace velmino {
 
 namespace {
 
-void setUpProcess() {
-  registerContentLayerClasses();
-  registerTextShapeLayerClasses();
-  installEditingOverlays();
-  if (const QScreen* Screen = QGuiApplication::primaryScreen()) SetScreenSize(Screen->size() * Screen->devicePixelRatio());
+// The process-wide set-up of the program: its screen and, once the window has read the content
+// folders, the content library and the chosen "Filter" folder.
+VelminoSettings programSettings(const TManagerFolder* Folders) {
+  VelminoSettings Settings;
+  if (const QScreen* Screen = QGuiApplication::primaryScreen()) Settings.ScreenSize = Screen->size() * Screen->devicePixelRatio();
+  if (Folders) {
+    Settings.DataFolder = Folders->GetDefaultFolder(QStringLiteral("Data"));
+    Settings.FilterFolder = [Folders] { return Folders->GetDefaultFolder(QStringLiteral("Filter")); };
+  }
+  return Settings;
 }
 
 }  // namespace
 
 RunningProgram::RunningProgram() = default;
-// The window goes first: it may still talk to the instance's socket while closing.
-RunningProgram::~RunningProgram() { Window.reset(); }
+// The window goes first: it may still talk to the instance's socket while closing. The content
+// folders go with it, so the process forgets them.
+RunningProgram::~RunningProgram() {
+  Window.reset();
+  bootstrapVelmino(programSettings(nullptr));
+}
 
 StartupOptions defaultStartupOptions(const QStringList& Arguments) {
   return {.Arguments = Arguments, .Paths = defaultAppPaths(), .InstanceName = singleInstanceName(), .DataHome = dataHome()};
@@ -50,12 +57,13 @@ StartResult startVelmino(const StartupOptions& Options, UserDialogs& Dialogs, Ru
   if (Program.Instance->handOver(Document)) return StartResult::HandedOver;
   Program.Instance->listen();
 
-  setUpProcess();
+  bootstrapVelmino(programSettings(nullptr));
   Program.Window = std::make_unique<TWVelminoMain>(Options.Paths, Dialogs);
   TWVelminoMain* Window = Program.Window.get();
   QObject::connect(Program.Instance.get(), &SingleInstance::documentReceived, Window,
                    [Window](const QString& Path) { Window->receiveDocument(Path); });
   if (!Window->DoInitialization()) return StartResult::Failed;
+  bootstrapVelmino(programSettings(&Window->Folders()));
   if (Options.ShowWindow) Window->showMaximized();
   if (!Document.isEmpty()) Window->DoOpenProject(Document);
   return StartResult::Running;
