@@ -1,6 +1,11 @@
 // velmino-render: renders the sheets of a Velmino card to image files, without a display.
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
+#include <thread>
+#include <tiffio.h>
+#include <unistd.h>
 
 #include "render_job.h"
 
@@ -8,9 +13,42 @@ namespace {
 
 void printLine(FILE* Stream, const QString& Line) { std::fprintf(Stream, "%s\n", Line.toLocal8Bit().constData()); }
 
+// The signals that end a run early.
+sigset_t endingSignals() {
+  sigset_t Set;
+  sigemptyset(&Set);
+  for (int Signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&Set, Signal);
+  return Set;
+}
+
+// The ending signals are blocked in every thread and taken by one watcher, which removes what the
+// run has written and ends the process with the usual status of that signal. Before any other
+// thread exists, so that all of them inherit the mask.
+void watchEndingSignals() {
+  const sigset_t Set = endingSignals();
+  pthread_sigmask(SIG_BLOCK, &Set, nullptr);
+  std::thread([Set] {
+    int Signal = 0;
+    if (sigwait(&Set, &Signal) != 0) return;
+    removeRenderLeftovers();
+    _exit(128 + Signal);
+  }).detach();
+}
+
+// Libraries report on standard error in their own words (libpng, libjpeg and the image plug-ins
+// through Qt's messages, libtiff directly). The renderer speaks in one line of its own: what matters
+// reaches it as a failed read or draw, so their chatter is dropped.
+void silenceLibraries() {
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  TIFFSetWarningHandler(nullptr);
+  TIFFSetErrorHandler(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  watchEndingSignals();
+  silenceLibraries();
   // Text needs fonts, which the offscreen platform provides without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
@@ -26,7 +64,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const RenderResult Result = renderProject(Options);
-  for (const QString& Missing : Result.Missing) printLine(stderr, QStringLiteral("velmino-render: warning: cannot read ") + Missing);
+  for (const QString& Missing : Result.Missing) {
+    printLine(stderr, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
+  }
   if (!Result.Ok) {
     printLine(stderr, QStringLiteral("velmino-render: ") + Result.Error);
     return 1;
