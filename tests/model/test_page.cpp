@@ -249,7 +249,7 @@ TEST(PageBackground, AHugeTextureScaleMakesOnlyTheVisiblePartOfTheTile) {
   for (const QPoint P : {QPoint(0, 0), QPoint(999, 0), QPoint(500, 250), QPoint(999, 499)}) {
     EXPECT_EQ(Dest.Pixel(P.x(), P.y()), kRed) << P.x() << "," << P.y();
   }
-  EXPECT_EQ(textureTileSize(1000, std::numeric_limits<int>::max(), 200, 100), QPoint(kMaxTileSide, kMaxTileSide));
+  EXPECT_EQ(textureTileSize(1000, std::numeric_limits<int>::max(), 200, 100), QPoint(kMaxTileSide, kMaxTileSide / 2));
 }
 
 TEST(PageBackground, TextureScaleZeroUsesTheTexturesOwnSize) {

@@ -234,9 +234,11 @@ TEST(SonDocument, LoadSonFileChecksTheRootName) {
   EXPECT_TRUE(vyx::loadSonFile(path, QStringLiteral("TManagerFolder"), read));
   EXPECT_EQ(read.root().findTag(QStringLiteral("Skin"))->value(), "Blue");
   EXPECT_FALSE(vyx::loadSonFile(path, QStringLiteral("TManagerPreset"), read));
-  EXPECT_FALSE(vyx::loadSonFile(dir.filePath(QStringLiteral("Missing.son")), QStringLiteral("TManagerFolder"), read));
-  EXPECT_TRUE(read.errorString().contains(QStringLiteral("TManagerFolder"))) << read.errorString().toStdString();
+  EXPECT_TRUE(read.errorString().contains(QStringLiteral("\"TManagerFolder\", not \"TManagerPreset\"")))
+      << read.errorString().toStdString();
   EXPECT_TRUE(read.root().children().empty());
+  EXPECT_FALSE(vyx::loadSonFile(dir.filePath(QStringLiteral("Missing.son")), QStringLiteral("TManagerFolder"), read));
+  EXPECT_FALSE(read.errorString().isEmpty());
   ASSERT_TRUE(writeFile(path, "<TManagerFolder><Skin v=\"Blue\">"));
   EXPECT_FALSE(vyx::loadSonFile(path, QStringLiteral("TManagerFolder"), read));
 }

@@ -2,9 +2,9 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <pthread.h>
 #include <thread>
-#include <tiffio.h>
 #include <unistd.h>
 
 #include "render_job.h"
@@ -35,20 +35,26 @@ void watchEndingSignals() {
   }).detach();
 }
 
-// Libraries report on standard error in their own words (libpng, libjpeg and the image plug-ins
-// through Qt's messages, libtiff directly). The renderer speaks in one line of its own: what matters
-// reaches it as a failed read or draw, so their chatter is dropped.
-void silenceLibraries() {
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  TIFFSetWarningHandler(nullptr);
-  TIFFSetErrorHandler(nullptr);
+// Libraries report on standard error in their own words (libpng and libtiff directly, the image
+// plug-ins through Qt's messages). The renderer speaks in one line of its own, and what matters
+// reaches it as a failed read or draw: the standard error of the process goes to /dev/null, and the
+// program writes to a copy of the original. Returns that copy.
+FILE* silenceLibraries() {
+  const int Own = ::dup(STDERR_FILENO);
+  const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  FILE* Stream = Own >= 0 ? ::fdopen(Own, "w") : nullptr;
+  if (!Stream || Null < 0) return stderr;
+  ::fcntl(Own, F_SETFD, FD_CLOEXEC);
+  ::dup2(Null, STDERR_FILENO);
+  ::close(Null);
+  return Stream;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   watchEndingSignals();
-  silenceLibraries();
+  FILE* Errors = silenceLibraries();
   // Text needs fonts, which the offscreen platform provides without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
@@ -60,15 +66,15 @@ int main(int argc, char** argv) {
       std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
       return 0;
     }
-    printLine(stderr, QStringLiteral("velmino-render: ") + Error);
+    printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
   const RenderResult Result = renderProject(Options);
   for (const QString& Missing : Result.Missing) {
-    printLine(stderr, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
+    printLine(Errors, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
   }
   if (!Result.Ok) {
-    printLine(stderr, QStringLiteral("velmino-render: ") + Result.Error);
+    printLine(Errors, QStringLiteral("velmino-render: ") + Result.Error);
     return 1;
   }
   for (const QString& File : Result.Written) printLine(stdout, File);
