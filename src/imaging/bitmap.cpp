@@ -86,7 +86,8 @@ bool namingFailures(const QString& Name, Load Step) {
   try {
     return Step();
   } catch (...) {
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(Name, QString::fromStdString(currentFailureReason())).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1: %2").arg(Name, QString::fromStdString(currentFailureReason())).toStdString());
   }
 }
 

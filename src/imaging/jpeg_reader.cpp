@@ -117,7 +117,8 @@ bool decode(FILE* File, const JpegRequest& Request, DecodeState& State) {
   jpeg_read_header(&Info, TRUE);
   if (!holdsEnoughData(Info, State.FileSize)) {
     jpeg_destroy_decompress(&Info);
-    State.Damage = QStringLiteral("damaged: too little data for %1 x %2 pixels").arg(Info.image_width).arg(Info.image_height);
+    State.Damage =
+        QStringLiteral("damaged: too little data for %1 x %2 pixels").arg(Info.image_width).arg(Info.image_height);
     return false;
   }
   bool Done = false;

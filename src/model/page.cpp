@@ -98,7 +98,9 @@ QRect pictureFillRect(TGR32_PageFillPictureType Type, int BoxW, int BoxH, int So
 QPoint textureTileSize(int BitmapW, int Scale, int TextureW, int TextureH) {
   if (Scale == 0) return {TextureW, TextureH};
   if (TextureW <= 0 || TextureH <= 0) return {};
-  const auto side = [](double Value) { return int(std::lrint(std::clamp(Value, double(-kMaxTileSide), double(kMaxTileSide)))); };
+  const auto side = [](double Value) {
+    return int(std::lrint(std::clamp(Value, double(-kMaxTileSide), double(kMaxTileSide))));
+  };
   const int W = side(double(BitmapW) / 100.0 * Scale);
   const float Ratio = float(TextureH) / float(TextureW);
   return {W, side(double(float(W) * Ratio))};
@@ -547,9 +549,13 @@ bool TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PageP
 
 bool TGR32_CorePage::GetThumbnail(TBitmap32& Image) { return GetThumbnail(Image, QPoint(), TGR32_PagePaintToFlag()); }
 
-bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size) { return GetThumbnail(Image, Size, TGR32_PagePaintToFlag()); }
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size) {
+  return GetThumbnail(Image, Size, TGR32_PagePaintToFlag());
+}
 
-bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag) { return GetThumbnail(Image, QPoint(), Flag); }
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag) {
+  return GetThumbnail(Image, QPoint(), Flag);
+}
 
 bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaintToFlag Flag) {
   const QPoint Page = GetSize();

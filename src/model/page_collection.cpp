@@ -87,7 +87,8 @@ void TGR32_PageCollection::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProp
       try {
         Page->LoadSonTags(Tag, Props);
       } catch (const EConvertError& Error) {
-        throw EConvertError(QStringLiteral("page %1: %2").arg(Count()).arg(QString::fromUtf8(Error.what())).toStdString());
+        throw EConvertError(
+            QStringLiteral("page %1: %2").arg(Count()).arg(QString::fromUtf8(Error.what())).toStdString());
       }
     } else {
       LoadSonTagsUnknown(Tag, Props);

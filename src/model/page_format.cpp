@@ -29,7 +29,8 @@ const QString kOrientation = QStringLiteral("Orientation");
 // A stored length or resolution: a finite number above 0.
 float positiveNumber(const vyx::SonTag& Tag) {
   const double Value = textToFloat(Tag.value());
-  if (!(Value > 0 && Value <= std::numeric_limits<float>::max())) refuse(Tag.name(), Tag.value(), QStringLiteral("a number above 0"));
+  if (!(Value > 0 && Value <= std::numeric_limits<float>::max()))
+    refuse(Tag.name(), Tag.value(), QStringLiteral("a number above 0"));
   return float(Value);
 }
 
@@ -194,6 +195,9 @@ void TGR32_PageFormat::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty
   OriginalSize(W, H);
   if (W < 1 || H < 1 || W > kMaxPageSide || H > kMaxPageSide) {
     throw EConvertError(QStringLiteral("page format: a page of %1 x %2 pixels (each side must be 1 to %3)")
-                            .arg(W).arg(H).arg(kMaxPageSide).toStdString());
+                            .arg(W)
+                            .arg(H)
+                            .arg(kMaxPageSide)
+                            .toStdString());
   }
 }

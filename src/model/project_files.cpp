@@ -99,7 +99,8 @@ bool TGR32_CoreProject::ReadProjectArchive(const QString& Name) {
     return LoadSon(FTempFolder + kProjectSon) || Fail(QStringLiteral("%1: %2").arg(Name, FErrorString));
   } catch (const EConvertError& Error) {
     // A malformed value in the file: the project is unreadable, not the program broken.
-    return Fail(QStringLiteral("%1: malformed value in %2: %3").arg(Name, kProjectSon, QString::fromUtf8(Error.what())));
+    return Fail(
+        QStringLiteral("%1: malformed value in %2: %3").arg(Name, kProjectSon, QString::fromUtf8(Error.what())));
   } catch (...) {
     return Fail(QStringLiteral("%1: cannot be read: %2").arg(Name, QString::fromStdString(currentFailureReason())));
   }

@@ -33,14 +33,12 @@ bool reportPaint(const TGR32_CorePage& Page, bool Painted, QString* Error) {
   return Painted;
 }
 
-bool paintPage(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, TGR32_PagePaintToFlag Flag,
-               QString* Error) {
+bool paintPage(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, TGR32_PagePaintToFlag Flag, QString* Error) {
   return reportPaint(Page, Page.PaintTo(Bitmap, Rect, Flag), Error);
 }
 
 // Background over the whole rectangle, layers inside it less the bleed on the given sides.
-bool paintWithBleed(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, const QMargins& Bleed,
-                    QString* Error) {
+bool paintWithBleed(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, const QMargins& Bleed, QString* Error) {
   return paintPage(Page, Bitmap, Rect, pptfNoLayers, Error) &&
          paintPage(Page, Bitmap, Rect.marginsRemoved(Bleed), pptfNoPage, Error);
 }
@@ -125,7 +123,8 @@ bool DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, 
   const TGR32_PagePaintToFlag Flag = BlankImages ? TGR32_PagePaintToFlag(pptfBlankImage) : TGR32_PagePaintToFlag();
   if (Pages.size() == 1) return paintPage(*Pages[0], Bitmap, Bitmap.BoundsRect(), Flag, Error);
   const auto [Left, Right] = halves(Bitmap.BoundsRect());
-  const bool Painted = paintPage(*Pages[0], Bitmap, Left, Flag, Error) && paintPage(*Pages[1], Bitmap, Right, Flag, Error);
+  const bool Painted =
+      paintPage(*Pages[0], Bitmap, Left, Flag, Error) && paintPage(*Pages[1], Bitmap, Right, Flag, Error);
   VertLineS(Bitmap, Bitmap.Width() / 2, 0, Bitmap.Height() - 1, clBlack32);
   return Painted;
 }
@@ -136,7 +135,8 @@ QString PageDescription(const TGR32_CorePage& Page) {
   constexpr int kCaptionLength = 40;
   const QString Caption = Page.Caption().simplified();
   if (Caption.isEmpty()) return Number;
-  const QString Shown = Caption.size() > kCaptionLength ? Caption.left(kCaptionLength) + QStringLiteral("...") : Caption;
+  const QString Shown =
+      Caption.size() > kCaptionLength ? Caption.left(kCaptionLength) + QStringLiteral("...") : Caption;
   return QStringLiteral("%1 (%2)").arg(Number, Shown);
 }
 

@@ -160,7 +160,8 @@ bool Unpacker::unpack() {
     if (!poll()) return false;
     QByteArray folder;
     if (entry.folder ? !ensureFolder(entry.parts, entry.parts.size(), folder) : !extract(entry)) {
-      if (error_.isEmpty()) error_ = QStringLiteral("cannot write %1: %2").arg(entry.name, QString::fromLocal8Bit(std::strerror(errno)));
+      if (error_.isEmpty())
+        error_ = QStringLiteral("cannot write %1: %2").arg(entry.name, QString::fromLocal8Bit(std::strerror(errno)));
       return false;
     }
   }
@@ -214,7 +215,8 @@ bool Unpacker::copyInto(const PlannedEntry& entry, int fd) {
     if (read == 0) break;
     entryWritten += read;
     written_ += read;
-    if (entryWritten > entry.size) return fail(QStringLiteral("%1 is larger than the archive declares").arg(entry.name));
+    if (entryWritten > entry.size)
+      return fail(QStringLiteral("%1 is larger than the archive declares").arg(entry.name));
     if (written_ > limit_) return fail(QStringLiteral("the files would take more than %1 MB").arg(sizeInMb(limit_)));
     for (zip_int64_t done = 0; done < read;) {
       const ssize_t n = ::write(fd, buffer.data() + done, size_t(read - done));
@@ -266,7 +268,8 @@ bool Archive::compress(const QString& archivePath) {
   if (!zip) return fail(openError(error));
   for (const Entry& entry : entries_) {
     zip_source_t* source = zip_source_file(zip.get(), QFile::encodeName(entry.sourcePath).constData(), 0, -1);
-    if (!source) return fail(QStringLiteral("%1: %2").arg(entry.sourcePath, QString::fromUtf8(zip_strerror(zip.get()))));
+    if (!source)
+      return fail(QStringLiteral("%1: %2").arg(entry.sourcePath, QString::fromUtf8(zip_strerror(zip.get()))));
     const QByteArray name = entry.name.toUtf8();
     if (zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
       zip_source_free(source);

@@ -192,8 +192,10 @@ int mostAttributes(const QByteArray& xml) {
       if (c == quote) quote = 0;
     } else if (!inTag) {
       if (c != '<') continue;
-      const QByteArray skipTo = xml.mid(i, 4) == "<!--" ? "-->" : xml.mid(i, 2) == "<?" ? "?>"
-                                : xml.mid(i, 9) == "<![CDATA[" ? "]]>" : QByteArray();
+      const QByteArray skipTo = xml.mid(i, 4) == "<!--"        ? "-->"
+                                : xml.mid(i, 2) == "<?"        ? "?>"
+                                : xml.mid(i, 9) == "<![CDATA[" ? "]]>"
+                                                               : QByteArray();
       if (skipTo.isEmpty()) {
         inTag = true;
         count = 0;

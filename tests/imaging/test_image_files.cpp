@@ -268,8 +268,9 @@ TEST_F(ImageFilesTest, SvgImagesOutsideTheDrawingsFolderAreRefused) {
   ASSERT_TRUE(Red.save(path("private.png")));
   ASSERT_TRUE(Red.save(path("drawings/own/red.png")));
   const auto drawing = [](const QString& Href) {
-    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                          "width='4' height='4'><image width='4' height='4' xlink:href='%1'/></svg>")
+    return QStringLiteral(
+               "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='4' height='4'><image width='4' height='4' xlink:href='%1'/></svg>")
         .arg(Href)
         .toUtf8();
   };

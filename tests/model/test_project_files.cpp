@@ -298,7 +298,8 @@ TEST_F(ProjectFiles, EnvironmentRoundTripAndBadFiles) {
   bool Read = true;
   EXPECT_NO_THROW(Read = Started.LoadEnvSon(Env));
   EXPECT_FALSE(Read);
-  EXPECT_TRUE(Started.ErrorString().startsWith(Env + ": malformed value: 'big'")) << Started.ErrorString().toStdString();
+  EXPECT_TRUE(Started.ErrorString().startsWith(Env + ": malformed value: 'big'"))
+      << Started.ErrorString().toStdString();
   EXPECT_EQ(Started.DesignQuality(), 75);
 
   Doc.root().setName("TGR32_CoreProject");

@@ -167,8 +167,10 @@ TEST_F(RenderTool, SheetsAboveThePixelBudgetAreRefusedBeforeAllocating) {
   });
   const RenderResult Result = render({Card, "-o", Dir.filePath("out/x.png")});
   EXPECT_FALSE(Result.Ok);
-  EXPECT_EQ(Result.Error, Card + ": sheet 0 would be 15000 x 15000 pixels, more than the 200 megapixels a sheet may have");
-  const RenderResult AtHighDpi = render({makeCard(2), "-o", Dir.filePath("out/x.png"), "--dpi", "2400", "--sheet", "1"});
+  EXPECT_EQ(Result.Error,
+            Card + ": sheet 0 would be 15000 x 15000 pixels, more than the 200 megapixels a sheet may have");
+  const RenderResult AtHighDpi =
+      render({makeCard(2), "-o", Dir.filePath("out/x.png"), "--dpi", "2400", "--sheet", "1"});
   EXPECT_TRUE(AtHighDpi.Ok) << AtHighDpi.Error.toStdString();  // 4724 x 2835 fits
   QFile::remove(Dir.filePath("out/x.png"));
   EXPECT_TRUE(outputs().isEmpty());
@@ -266,7 +268,8 @@ TEST_F(RenderProgram, StandardErrorHoldsOnlyTheProgramsOwnLines) {
   ASSERT_TRUE(Running.waitForFinished(60000));
   EXPECT_EQ(Running.exitCode(), 0);
   const QStringList Lines = QString::fromLocal8Bit(Running.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-  for (const QString& Line : Lines) EXPECT_TRUE(Line.startsWith("velmino-render: warning: " + Card)) << Line.toStdString();
+  for (const QString& Line : Lines)
+    EXPECT_TRUE(Line.startsWith("velmino-render: warning: " + Card)) << Line.toStdString();
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   }
   const RenderResult Result = renderProject(Options);
   for (const QString& Missing : Result.Missing) {
-    printLine(Errors, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
+    printLine(Errors,
+              QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
   }
   if (!Result.Ok) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Result.Error);

@@ -57,7 +57,10 @@ QString sizeProblem(const TGR32_CoreProject& Project, int Sheet, const QSize& Si
   if (Size.isEmpty()) return QStringLiteral("sheet %1 has no pixels (its pages have no size)").arg(Sheet);
   const auto tooLarge = [](const QString& What, const QSize& Pixels) {
     return QStringLiteral("%1 would be %2 x %3 pixels, more than the %4 megapixels a sheet may have")
-        .arg(What).arg(Pixels.width()).arg(Pixels.height()).arg(megapixels(kMaxSheetPixels));
+        .arg(What)
+        .arg(Pixels.width())
+        .arg(Pixels.height())
+        .arg(megapixels(kMaxSheetPixels));
   };
   if (pixelCount(Size) > kMaxSheetPixels) return tooLarge(QStringLiteral("sheet %1").arg(Sheet), Size);
   for (const TGR32_CorePage* Page : SheetPages(Project, Sheet)) {
