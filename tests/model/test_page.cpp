@@ -209,12 +209,22 @@ TEST(PageTags, MalformedNumberRaisesTheConversionError) {
   EXPECT_THROW(Page.LoadSonTags(&Root, {}), EConvertError);
 }
 
-TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn) {
-  QTemporaryDir Dir;
-  TGR32_CorePage Page(nullptr);
+namespace {
+
+// Page: 1000 x 500 pixels with a 200 x 100 texture of quadrants tiled at Scale percent.
+void fillWithTexture(TGR32_CorePage& Page, const QTemporaryDir& Dir, int Scale) {
   setPixelSize(Page, 1000, 500);
   Page.FillTexture().SetName(writeQuadrants(Dir, 200, 100));
   Page.SetFillType(pftTexture);
+  Page.SetFillTextureScale(Scale);
+}
+
+}  // namespace
+
+TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn) {
+  QTemporaryDir Dir;
+  TGR32_CorePage Page(nullptr);
+  fillWithTexture(Page, Dir, 15);
   EXPECT_EQ(textureTileSize(1000, 15, 200, 100), QPoint(150, 75));
 
   TBitmap32 Dest(1000, 500);
@@ -240,10 +250,7 @@ TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn
 TEST(PageBackground, AHugeTextureScaleMakesOnlyTheVisiblePartOfTheTile) {
   QTemporaryDir Dir;
   TGR32_CorePage Page(nullptr);
-  setPixelSize(Page, 1000, 500);
-  Page.FillTexture().SetName(writeQuadrants(Dir, 200, 100));
-  Page.SetFillType(pftTexture);
-  Page.SetFillTextureScale(100000);
+  fillWithTexture(Page, Dir, 100000);
   TBitmap32 Dest(1000, 500);
   ASSERT_TRUE(Page.PaintTo(Dest, Dest.BoundsRect(), {})) << Page.ErrorString().toStdString();
   for (const QPoint P : {QPoint(0, 0), QPoint(999, 0), QPoint(500, 250), QPoint(999, 499)}) {
