@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <cmath>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "imaging/image_files.h"
 #include "imaging/wallpaper_p.h"
 #include "raster/resamplers.h"
+#include "storage/object.h"
 #include "storage/son.h"
 
 namespace {
@@ -28,6 +30,7 @@ QString& lastTimeStampName() {
 
 struct MissingFiles {
   QStringList List;
+  QHash<QString, QString> Reasons;
   bool Pending = false;
 };
 
@@ -75,6 +78,17 @@ bool inDataFolder(const QString& Path, const QString& DataFolder) {
 
 QString toDataFolderRef(QString Path, const QString& DataFolder) {
   return inDataFolder(Path, DataFolder) ? Path.replace(DataFolder, kDataFolderRef, Qt::CaseInsensitive) : Path;
+}
+
+// Runs a load; a failure to get memory for the pixels is raised again with the file's name.
+template <class Load>
+bool namingFailures(const QString& Name, Load Step) {
+  try {
+    return Step();
+  } catch (...) {
+    throw std::runtime_error(
+        QStringLiteral("%1: %2").arg(Name, QString::fromStdString(currentFailureReason())).toStdString());
+  }
 }
 
 std::uint8_t maskIntensity(TColor32 C, bool Inverse) {
@@ -134,6 +148,7 @@ QString generateTimeStampName() {
 }
 
 const QStringList& missingFileList() { return missingFiles().List; }
+QString missingFileReason(const QString& Path) { return missingFiles().Reasons.value(Path); }
 bool missingFilesPending() { return missingFiles().Pending; }
 void clearMissingFilesPending() { missingFiles().Pending = false; }
 
@@ -206,8 +221,13 @@ void TGR32_Bitmap::ApplyResampler(const QString& Resampler, TPixelAccessMode Mod
 }
 
 void TGR32_Bitmap::SetName(const QString& Value) {
-  FGenName = generateTimeStampName();
+  FGenName.clear();
   if (Value != FName) DoSetName(Value);
+}
+
+const QString& TGR32_Bitmap::GenName() const {
+  if (FGenName.isEmpty()) FGenName = generateTimeStampName();
+  return FGenName;
 }
 
 void TGR32_Bitmap::DoSetName(const QString& Value) {
@@ -225,21 +245,27 @@ void TGR32_Bitmap::DoOnRebuild() {
   if (FRebuildEnable && FOnRebuild) FOnRebuild(this);
 }
 
-void TGR32_Bitmap::failLoad(const QString& Path) {
+void TGR32_Bitmap::failLoad(const QString& Path, const QString& Reason) {
   MissingFiles& Files = missingFiles();
   if (Files.List.contains(Path, Qt::CaseInsensitive)) return;
   Files.List.append(Path);
+  if (!Reason.isEmpty()) Files.Reasons.insert(Path, Reason);
   Files.Pending = true;
   DoOnRebuild();
 }
 
 bool TGR32_Bitmap::LoadImageEn(const QString& Name, QPoint Scale, QPoint Size, bool Prop) {
+  return namingFailures(Name, [&] { return LoadImage(Name, Scale, Size, Prop); });
+}
+
+bool TGR32_Bitmap::LoadImage(const QString& Name, QPoint Scale, QPoint Size, bool Prop) {
   const bool Sized = Size.x() >= 1 && Size.y() >= 1;
   const QByteArray Format = readFormatOf(Name);
   const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
+  QString Problem;
   const std::optional<DecodedImage> Decoded =
-      readImageFile(Name, Format, ScaleHint, Sized ? QSize(Size.x(), Size.y()) : QSize());
-  if (!Decoded) return loadFailed(Name);
+      readImageFile(Name, Format, ScaleHint, Sized ? QSize(Size.x(), Size.y()) : QSize(), &Problem);
+  if (!Decoded) return loadFailed(Name, Problem);
   if (Sized && Format != "svg") {
     assignFitted(Decoded->Image, Size, Prop);
   } else {
@@ -250,14 +276,18 @@ bool TGR32_Bitmap::LoadImageEn(const QString& Name, QPoint Scale, QPoint Size, b
   return true;
 }
 
-bool TGR32_Bitmap::loadFailed(const QString& Name) {
+bool TGR32_Bitmap::loadFailed(const QString& Name, const QString& Reason) {
   Delete();
   FHasAlphaChannel = false;
-  failLoad(Name);
+  failLoad(Name, Reason);
   return false;
 }
 
 bool TGR32_Bitmap::LoadImageEnCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source) {
+  return namingFailures(Name, [&] { return LoadImageCrop(Name, Scale, Crop, Source); });
+}
+
+bool TGR32_Bitmap::LoadImageCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source) {
   const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
   const auto Part = [&Crop](const QSize& Full) { return CropSourceRect(Full, Crop); };
   // The part is decoded into this bitmap's own pixels: no second copy of a photo.
@@ -265,8 +295,9 @@ bool TGR32_Bitmap::LoadImageEnCrop(const QString& Name, QPoint Scale, const TFlo
     SetSize(Size.width(), Size.height());
     return ImageView();
   };
-  const std::optional<DecodedPart> Decoded = readImagePart(Name, readFormatOf(Name), ScaleHint, Part, Target);
-  if (!Decoded) return loadFailed(Name);
+  QString Problem;
+  const std::optional<DecodedPart> Decoded = readImagePart(Name, readFormatOf(Name), ScaleHint, Part, Target, &Problem);
+  if (!Decoded) return loadFailed(Name, Problem);
   takeDecoded(Decoded->Decoded);
   Source = CropSourceRect(Decoded->FullSize, Crop).translated(-Decoded->Region.topLeft());
   SetName(Name);
@@ -297,7 +328,7 @@ void TGR32_Bitmap::assignFitted(const QImage& Image, QPoint Size, bool Prop) {
 QPoint TGR32_Bitmap::LoadImageEnSize(const QString& Name) {
   const QSize Size = readImageFileSize(Name, readFormatOf(Name));
   if (!Size.isValid()) {
-    failLoad(Name);
+    failLoad(Name, {});
     return {};
   }
   return {Size.width(), Size.height()};
@@ -383,8 +414,7 @@ QString TGR32_Bitmap::GetNewSavedName(const TGR32_SaveProperty& Props) {
   if (!Props.IncludeData && inDataFolder(FName, Props.DataFolder)) return toDataFolderRef(FName, Props.DataFolder);
   const QFileInfo Source(FName);
   const QString Extension = FGenExt.isEmpty() ? (Source.suffix().isEmpty() ? QString() : "." + Source.suffix()) : FGenExt;
-  if (Props.GenerationName && FGenName.isEmpty()) FGenName = generateTimeStampName();
-  const QString Base = (Props.GenerationName ? FGenName : FileNameWithoutExt(FName)) + Extension;
+  const QString Base = (Props.GenerationName ? GenName() : FileNameWithoutExt(FName)) + Extension;
   return Props.OnlyName ? Base : IncludeBackslash(Source.path()) + Base;
 }
 

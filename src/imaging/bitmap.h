@@ -60,6 +60,9 @@ QString timeStampNameAfter(const QString& Last, const QString& Now);
 // The files that failed to load during this run, each path once (compared case-insensitively), kept
 // for the whole run; the pending flag tells the main window that the list has news to show.
 const QStringList& missingFileList();
+// Why a file of the list failed, when there is more to say than that it is missing or unreadable
+// ("damaged", "too large: …"); empty otherwise.
+QString missingFileReason(const QString& Path);
 bool missingFilesPending();
 void clearMissingFilesPending();
 
@@ -92,11 +95,13 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecord
   // Name changes of every bitmap are replayed by one shared handler.
   THistoryNoteEvent HistoryHandler() override;
   const QString& Name() const { return FName; }
-  // Always gives the bitmap a fresh GenName; records and applies the name only when it changes.
+  // Always gives the bitmap a fresh GenName (made when first asked for: generated names are handed
+  // out at most one a millisecond, and loading names many bitmaps that never need one); records and
+  // applies the name only when it changes.
   void SetName(const QString& Value);
   const QString& GenExt() const { return FGenExt; }
   void SetGenExt(const QString& Value) { FGenExt = Value; }
-  const QString& GenName() const { return FGenName; }
+  const QString& GenName() const;
   TGR32_BitmapFlag Flags() const { return FFlags; }
   void SetFlags(TGR32_BitmapFlag Value) { FFlags = Value; }
   bool HasAlphaChannel() const { return FHasAlphaChannel; }
@@ -112,7 +117,7 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecord
   // least Scale. With a target Size (both sides >= 1) the image is stretched to Size, or with Prop to
   // the largest size of its aspect ratio inside Size; ".svg" is rendered at Size. ".mask" and ".frame"
   // files are JPEG. On failure the bitmap is 0 x 0, the path joins the missing-file list and the name
-  // is kept; never throws.
+  // is kept. Only a lack of memory for the pixels raises: a std::runtime_error that names the file.
   bool LoadImageEn(const QString& Name, QPoint Scale = {}, QPoint Size = {}, bool Prop = false);
   // Reads the part of an image file that Crop shows (fractions of its sides, rounded as DrawCrop
   // rounds them) at the reduction Scale selects. A JPEG decodes only those pixels, straight into this
@@ -160,14 +165,16 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecord
   virtual void DoSetName(const QString& Value);
 
  private:
-  void failLoad(const QString& Path);
-  bool loadFailed(const QString& Name);
+  bool LoadImage(const QString& Name, QPoint Scale, QPoint Size, bool Prop);
+  bool LoadImageCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source);
+  void failLoad(const QString& Path, const QString& Reason);
+  bool loadFailed(const QString& Name, const QString& Reason);
   void takeDecoded(const DecodedImage& Decoded);
   void assignFitted(const QImage& Image, QPoint Size, bool Prop);
 
   QString FName;
   QString FGenExt;
-  QString FGenName;
+  mutable QString FGenName;
   TGR32_BitmapFlag FFlags;
   bool FHasAlphaChannel = false;
   bool FExtractAlphaChannel = false;

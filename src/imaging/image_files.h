@@ -38,9 +38,12 @@ struct DecodedImage {
 
 // Reads a file in the given format. For JPEG a valid Scale selects the smallest decoding at 1/2, 1/4
 // or 1/8 whose size (after orientation) is still at least Scale on both sides. SVG is rendered at
-// VectorSize, or at its own size when VectorSize is not valid. Nothing on any failure.
+// VectorSize, or at its own size when VectorSize is not valid; a drawing that refers to a file outside
+// its own folder (an absolute path, "..", a URL) is refused whole. Nothing on any failure of the
+// file; Problem then says why in words when it is more than a missing or unreadable file ("damaged",
+// "too large: …", "refers to …"). No memory for the pixels raises std::bad_alloc.
 std::optional<DecodedImage> readImageFile(const QString& Path, const QByteArray& Format, const QSize& Scale = {},
-                                          const QSize& VectorSize = {});
+                                          const QSize& VectorSize = {}, QString* Problem = nullptr);
 struct DecodedPart {
   DecodedImage Decoded;  // Image shares the Target's memory when the pixels were decoded into it
   QRect Region;          // where these pixels lie in the whole decoded picture
@@ -50,10 +53,11 @@ struct DecodedPart {
 // The part of a picture that Part picks from the picture's decoded size (the size Scale selects, as
 // for readImageFile). An unrotated JPEG decodes only the rows and columns of that part, into the
 // memory Target gives for the part's size (see JpegRequest). Any other file is read whole, and Region
-// then covers the whole picture. Nothing on any failure.
+// then covers the whole picture. Nothing on any failure, with Problem as for readImageFile.
 std::optional<DecodedPart> readImagePart(const QString& Path, const QByteArray& Format, const QSize& Scale,
                                          const std::function<QRect(const QSize&)>& Part,
-                                         const std::function<QImage(const QSize&)>& Target = {});
+                                         const std::function<QImage(const QSize&)>& Target = {},
+                                         QString* Problem = nullptr);
 // The pixel size (after orientation) from the header alone; an invalid size on failure.
 QSize readImageFileSize(const QString& Path, const QByteArray& Format);
 

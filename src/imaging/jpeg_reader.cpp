@@ -10,18 +10,38 @@
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return: jump back to the reader.
+// Warnings are kept quiet, but the one that says the data ran out marks the file damaged (libjpeg
+// then fills the rest of the picture with grey).
 struct ErrorTrap {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
+  bool CutShort = false;
 };
 
-[[noreturn]] void leave(j_common_ptr Info) { std::longjmp(reinterpret_cast<ErrorTrap*>(Info->err)->Jump, 1); }
+ErrorTrap& trapOf(j_common_ptr Info) { return *reinterpret_cast<ErrorTrap*>(Info->err); }
 
-void quiet(j_common_ptr, int) {}
+[[noreturn]] void leave(j_common_ptr Info) { std::longjmp(trapOf(Info).Jump, 1); }
+
+void noteWarning(j_common_ptr Info, int Level) {
+  const int Code = Info->err->msg_code;
+  if (Level < 0 && (Code == JWRN_JPEG_EOF || Code == JWRN_HIT_MARKER)) trapOf(Info).CutShort = true;
+}
+
+// Huffman coding spends at least one bit on every 8 x 8 block of every component: a file with less
+// data than that cannot hold the picture its header claims (a few bytes claiming gigapixels).
+bool holdsEnoughData(const jpeg_decompress_struct& Info, qint64 FileSize) {
+  if (Info.arith_code) return true;
+  qint64 Blocks = 0;
+  for (int C = 0; C < Info.num_components; ++C) {
+    Blocks += qint64(Info.comp_info[C].width_in_blocks) * Info.comp_info[C].height_in_blocks;
+  }
+  return FileSize >= Blocks / 8;
+}
 
 struct FileCloser {
   void operator()(FILE* File) const { std::fclose(File); }
@@ -31,6 +51,8 @@ struct FileCloser {
 struct DecodeState {
   JpegPart Result;
   std::vector<JSAMPLE> Row;  // one decoded row when the decoder's columns exceed the part's
+  qint64 FileSize = 0;
+  QString Damage;
 };
 
 QRect wantedRegion(const JpegRequest& Request, const QSize& Full) {
@@ -84,14 +106,21 @@ bool decode(FILE* File, const JpegRequest& Request, DecodeState& State) {
   ErrorTrap Trap{};
   Info.err = jpeg_std_error(&Trap.Manager);
   Trap.Manager.error_exit = leave;
-  Trap.Manager.emit_message = quiet;
+  Trap.Manager.emit_message = noteWarning;
   if (setjmp(Trap.Jump)) {
     jpeg_destroy_decompress(&Info);
+    State.Damage = QStringLiteral("damaged");
     return false;
   }
   jpeg_create_decompress(&Info);
   jpeg_stdio_src(&Info, File);
   jpeg_read_header(&Info, TRUE);
+  if (!holdsEnoughData(Info, State.FileSize)) {
+    jpeg_destroy_decompress(&Info);
+    State.Damage =
+        QStringLiteral("damaged: too little data for %1 x %2 pixels").arg(Info.image_width).arg(Info.image_height);
+    return false;
+  }
   bool Done = false;
   if (Info.jpeg_color_space != JCS_CMYK && Info.jpeg_color_space != JCS_YCCK) {
     Info.scale_num = 1;
@@ -109,24 +138,29 @@ bool decode(FILE* File, const JpegRequest& Request, DecodeState& State) {
   }
   // Rows below the part stay undecoded: destroying the decoder abandons them.
   jpeg_destroy_decompress(&Info);
-  return Done;
+  if (Trap.CutShort) State.Damage = QStringLiteral("damaged: the file is cut short");
+  return Done && !Trap.CutShort;
 }
 
 }  // namespace
 
-std::optional<JpegPart> readJpegPart(const QString& Path, const JpegRequest& Request) {
+std::optional<JpegPart> readJpegPart(const QString& Path, const JpegRequest& Request, QString* Damage) {
   const std::unique_ptr<FILE, FileCloser> File(std::fopen(QFile::encodeName(Path).constData(), "rb"));
   if (!File) return std::nullopt;
   const auto State = std::make_unique<DecodeState>();
-  if (!decode(File.get(), Request, *State)) return std::nullopt;
+  State->FileSize = QFile(Path).size();
+  if (!decode(File.get(), Request, *State)) {
+    if (Damage) *Damage = State->Damage;
+    return std::nullopt;
+  }
   return std::move(State->Result);
 }
 
-std::optional<QImage> readJpeg(const QString& Path, int Denominator, qint64 MaxPixels) {
+std::optional<QImage> readJpeg(const QString& Path, int Denominator, qint64 MaxPixels, QString* Damage) {
   JpegRequest Request;
   Request.Denominator = Denominator;
   Request.MaxPixels = MaxPixels;
-  std::optional<JpegPart> Part = readJpegPart(Path, Request);
+  std::optional<JpegPart> Part = readJpegPart(Path, Request, Damage);
   if (!Part) return std::nullopt;
   return std::move(Part->Image);
 }

@@ -25,9 +25,11 @@ struct JpegPart {
   QSize FullSize;  // the decoded size of the whole picture
 };
 
-// EXIF orientation is not applied. Nothing for a damaged file, a CMYK picture, an empty part or a
-// part of more than MaxPixels pixels: the caller then falls back to a general reader.
-std::optional<JpegPart> readJpegPart(const QString& Path, const JpegRequest& Request);
+// EXIF orientation is not applied. Nothing for a CMYK picture, an empty part or a part of more than
+// MaxPixels pixels: the caller then falls back to a general reader. Nothing either for a damaged file
+// (cut short, or a header that claims more pixels than the file has data for, refused before the
+// pixels are allocated): then Damage says so, in words, and no other reader should try it.
+std::optional<JpegPart> readJpegPart(const QString& Path, const JpegRequest& Request, QString* Damage = nullptr);
 
 // The whole picture at 1 / Denominator of its stored size (see readJpegPart).
-std::optional<QImage> readJpeg(const QString& Path, int Denominator, qint64 MaxPixels);
+std::optional<QImage> readJpeg(const QString& Path, int Denominator, qint64 MaxPixels, QString* Damage = nullptr);

@@ -98,9 +98,12 @@ QRect pictureFillRect(TGR32_PageFillPictureType Type, int BoxW, int BoxH, int So
 QPoint textureTileSize(int BitmapW, int Scale, int TextureW, int TextureH) {
   if (Scale == 0) return {TextureW, TextureH};
   if (TextureW <= 0 || TextureH <= 0) return {};
-  const int W = int(std::lrint(double(BitmapW) / 100.0 * Scale));
+  const auto side = [](double Value) {
+    return int(std::lrint(std::clamp(Value, double(-kMaxTileSide), double(kMaxTileSide))));
+  };
+  const int W = side(double(BitmapW) / 100.0 * Scale);
   const float Ratio = float(TextureH) / float(TextureW);
-  return {W, int(std::lrint(float(W) * Ratio))};
+  return {W, side(double(float(W) * Ratio))};
 }
 
 TGR32_CorePage::TGR32_CorePage(TGR32_PageCollection* Owner)
@@ -433,8 +436,9 @@ void TGR32_CorePage::RebuildTexture() {
     TileBitmap.ApplyResampler(Texture);
     TileBitmap.SetDrawMode(FBitmap->DrawMode());
     TileBitmap.SetCombineMode(FBitmap->CombineMode());
-    TileBitmap.SetSize(Tile.x(), Tile.y());
-    TileBitmap.Draw(TileBitmap.BoundsRect(), Texture.BoundsRect(), Texture);
+    // A tile larger than the background shows only its top-left part: only that part is made.
+    TileBitmap.SetSize(std::min(Tile.x(), FBitmap->Width()), std::min(Tile.y(), FBitmap->Height()));
+    TileBitmap.Draw(QRect(0, 0, Tile.x(), Tile.y()), Texture.BoundsRect(), Texture);
     const int Columns = std::max(1, FBitmap->Width() / Tile.x());
     const int Rows = std::max(1, FBitmap->Height() / Tile.y());
     for (int Y = 0; Y <= Rows; ++Y) {
@@ -483,7 +487,7 @@ void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
   }
 }
 
-void TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag) {
+bool TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag) {
   TGR32_CoreProject* P = Project();
   if (P) {
     P->BeginUpdate();
@@ -501,6 +505,7 @@ void TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PageP
     FScale = SavedScale;
     FPaintToMode = false;
   };
+  FErrorString.clear();
   try {
     Rebuild();
     RebuildLayers();
@@ -513,6 +518,9 @@ void TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PageP
     PaintPage(Dest, DestRect);
     restore();
   } catch (...) {
+    FErrorString = QString::fromStdString(currentFailureReason());
+  }
+  if (!FErrorString.isEmpty()) {
     // The view must stay usable: the page's own transform and mode are restored as well.
     restore();
     RebuildLayers();
@@ -521,15 +529,20 @@ void TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PageP
     P->SetRenderedProgress({});
     P->EndUpdate(true);
   }
+  return FErrorString.isEmpty();
 }
 
-void TGR32_CorePage::GetThumbnail(TBitmap32& Image) { GetThumbnail(Image, QPoint(), TGR32_PagePaintToFlag()); }
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image) { return GetThumbnail(Image, QPoint(), TGR32_PagePaintToFlag()); }
 
-void TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size) { GetThumbnail(Image, Size, TGR32_PagePaintToFlag()); }
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size) {
+  return GetThumbnail(Image, Size, TGR32_PagePaintToFlag());
+}
 
-void TGR32_CorePage::GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag) { GetThumbnail(Image, QPoint(), Flag); }
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag) {
+  return GetThumbnail(Image, QPoint(), Flag);
+}
 
-void TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaintToFlag Flag) {
+bool TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaintToFlag Flag) {
   const QPoint Page = GetSize();
   const int BoxW = Size.x() < 1 || Size.x() > Page.x() ? Page.x() : Size.x();
   const int BoxH = Size.y() < 1 || Size.y() > Page.y() ? Page.y() : Size.y();
@@ -537,7 +550,7 @@ void TGR32_CorePage::GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaint
   int H = BoxH;
   FitSize(BoxW, BoxH, Page.x(), Page.y(), W, H, 0);
   Image.SetSize(W, H);
-  PaintTo(Image, Image.BoundsRect(), Flag);
+  return PaintTo(Image, Image.BoundsRect(), Flag);
 }
 
 void TGR32_CorePage::GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props) {

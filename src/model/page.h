@@ -109,16 +109,20 @@ class TGR32_CorePage : public TPersistent, public THistoryRecorder {
   // A layer changed: when it is the attached layer of the view, the overlays attach it again.
   virtual void OnLayerChanged(TGR32_PageContent* Layer);
 
-  // Paints the page into DestRect of Dest (exports, printing, thumbnails). Never throws.
-  virtual void PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag);
+  // Paints the page into DestRect of Dest (exports, printing, thumbnails). Never throws: a paint that
+  // fails (no memory for a picture, a layer that raises) returns false with the reason in ErrorString,
+  // and the page keeps its own transform and mode.
+  virtual bool PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag);
+  // Why the last PaintTo failed; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // Paints the background and the layers into Rect of Dest with the current transform.
   virtual void PaintPage(TBitmap32& Dest, const QRect& Rect);
   // Paints the page into Image, sized to the page fitted into Size (a side below 1 or above the
-  // page's means the page's side).
-  virtual void GetThumbnail(TBitmap32& Image);
-  virtual void GetThumbnail(TBitmap32& Image, QPoint Size);
-  virtual void GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag);
-  virtual void GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaintToFlag Flag);
+  // page's means the page's side). False as for PaintTo.
+  virtual bool GetThumbnail(TBitmap32& Image);
+  virtual bool GetThumbnail(TBitmap32& Image, QPoint Size);
+  virtual bool GetThumbnail(TBitmap32& Image, TGR32_PagePaintToFlag Flag);
+  virtual bool GetThumbnail(TBitmap32& Image, QPoint Size, TGR32_PagePaintToFlag Flag);
 
   virtual void GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props);
   void LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
@@ -176,11 +180,14 @@ class TGR32_CorePage : public TPersistent, public THistoryRecorder {
   TGR32_PagePaintToFlag FPaintToFlag;
   int FRebuildCount = 1;
   QRect FCachedRect;
+  QString FErrorString;
 };
 
 // Where a picture of size (SourceW, SourceH) lies in a background of (BoxW, BoxH): the whole box
 // (stretch), fitted inside and centred (fit), or scaled by its orientation and centred (centre).
 QRect pictureFillRect(TGR32_PageFillPictureType Type, int BoxW, int BoxH, int SourceW, int SourceH);
 // Tile size of a texture of (TextureW, TextureH) on a background BitmapW wide: the tile is Scale
-// percent of the background's width (0 = the texture's own size).
+// percent of the background's width (0 = the texture's own size). Sides beyond kMaxTileSide are cut
+// to it.
+constexpr int kMaxTileSide = 1 << 24;
 QPoint textureTileSize(int BitmapW, int Scale, int TextureW, int TextureH);

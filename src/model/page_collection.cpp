@@ -7,6 +7,7 @@
 #include "model/project.h"
 #include "model/registry.h"
 #include "storage/son.h"
+#include "storage/text_values.h"
 
 TGR32_PageCollection::TGR32_PageCollection(TGR32_CoreProject* Owner)
     : FHistory(Owner ? &Owner->History() : nullptr),
@@ -82,7 +83,13 @@ void TGR32_PageCollection::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProp
   for (vyx::SonTag* Tag = Parent->firstTag(); Tag; Tag = Tag->next()) {
     const TPageFactory Factory = findPageClass(Tag->name());
     if (Factory) {
-      Factory(*this)->LoadSonTags(Tag, Props);
+      TGR32_CorePage* Page = Factory(*this);
+      try {
+        Page->LoadSonTags(Tag, Props);
+      } catch (const EConvertError& Error) {
+        throw EConvertError(
+            QStringLiteral("page %1: %2").arg(Count()).arg(QString::fromUtf8(Error.what())).toStdString());
+      }
     } else {
       LoadSonTagsUnknown(Tag, Props);
     }

@@ -22,6 +22,25 @@ const QString kUnits = QStringLiteral("Units");
 const QString kQuality = QStringLiteral("Quality");
 const QString kOrientation = QStringLiteral("Orientation");
 
+[[noreturn]] void refuse(const QString& Name, const QString& Value, const QString& Allowed) {
+  throw EConvertError(QStringLiteral("page format: %1 %2 is not %3").arg(Name, Value.left(40), Allowed).toStdString());
+}
+
+// A stored length or resolution: a finite number above 0.
+float positiveNumber(const vyx::SonTag& Tag) {
+  const double Value = textToFloat(Tag.value());
+  if (!(Value > 0 && Value <= std::numeric_limits<float>::max()))
+    refuse(Tag.name(), Tag.value(), QStringLiteral("a number above 0"));
+  return float(Value);
+}
+
+// A stored enumeration value from 0 to Last.
+int enumValue(const vyx::SonTag& Tag, int Last) {
+  const qint64 Value = textToInt(Tag.value());
+  if (Value < 0 || Value > Last) refuse(Tag.name(), Tag.value(), QStringLiteral("one of 0 to %1").arg(Last));
+  return int(Value);
+}
+
 }  // namespace
 
 TGR32_PageFormat::TGR32_PageFormat(TGR32_History* History) : THistoryRecorder(this, History) {}
@@ -148,17 +167,26 @@ void TGR32_PageFormat::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty
   for (vyx::SonTag* Tag = Parent->firstTag(); Tag; Tag = Tag->next()) {
     const QString& Name = Tag->name();
     if (Name == kWidth) {
-      SetWidth(float(textToFloat(Tag->value())));
+      SetWidth(positiveNumber(*Tag));
     } else if (Name == kHeight) {
-      SetHeight(float(textToFloat(Tag->value())));
+      SetHeight(positiveNumber(*Tag));
     } else if (Name == kUnits) {
-      SetUnits(TGR32_PageFormatUnits(textToInt(Tag->value())));
+      SetUnits(TGR32_PageFormatUnits(enumValue(*Tag, pfuInch)));
     } else if (Name == kQuality) {
-      SetQuality(float(textToFloat(Tag->value())));
+      SetQuality(positiveNumber(*Tag));
     } else if (Name == kOrientation) {
-      SetOrientation(TGR32_PageFormatOrientation(textToInt(Tag->value())));
+      SetOrientation(TGR32_PageFormatOrientation(enumValue(*Tag, pfoPortrait)));
     } else {
       LoadSonTagsUnknown(Tag, Props);
     }
+  }
+  int W = 0, H = 0;
+  OriginalSize(W, H);
+  if (W < 1 || H < 1 || W > kMaxPageSide || H > kMaxPageSide) {
+    throw EConvertError(QStringLiteral("page format: a page of %1 x %2 pixels (each side must be 1 to %3)")
+                            .arg(W)
+                            .arg(H)
+                            .arg(kMaxPageSide)
+                            .toStdString());
   }
 }

@@ -15,6 +15,9 @@ class SonTag;
 
 enum TGR32_PageFormatOrientation { pfoLandscape = 0, pfoPortrait = 1 };
 
+// The longest side a stored page format may have at its own resolution, in pixels.
+constexpr int kMaxPageSide = 65536;
+
 class TGR32_PageFormat : public TPersistent, public THistoryRecorder {
  public:
   explicit TGR32_PageFormat(TGR32_History* History = nullptr);
@@ -44,6 +47,9 @@ class TGR32_PageFormat : public TPersistent, public THistoryRecorder {
   // Design size for a quality percentage Q of the screen.
   void DisignSize(int& W, int& H, int Q) const;
 
+  // Reading refuses, with EConvertError, a length or resolution that is not a number above 0, an
+  // unknown unit or orientation, and a format whose sides at its own resolution lie outside 1 to
+  // kMaxPageSide pixels.
   void LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
   void SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) const;
 

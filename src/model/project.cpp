@@ -232,8 +232,8 @@ void TGR32_CoreProject::PaintBuffer() {
   if (!FRenderedProgress) RenderBuffer();
 }
 
-void TGR32_CoreProject::RenderBuffer() {
-  if (FUpdateCount != 0) return;
+bool TGR32_CoreProject::RenderBuffer() {
+  if (FUpdateCount != 0) return true;
   try {
     FRefreshEvent.DoRebuild();
     FUpdateCount = 10;
@@ -243,10 +243,12 @@ void TGR32_CoreProject::RenderBuffer() {
     FBuffer.Assign(Bitmap);
     FUpdateCount = -1;
     ++FRenderedFrame;
+    return true;
   } catch (...) {
     // A failed render is dropped; the view stays usable.
     FUpdateCount = -1;
     FRenderedFrame = 0;
+    return Fail(QStringLiteral("the view could not be drawn: %1").arg(QString::fromStdString(currentFailureReason())));
   }
 }
 

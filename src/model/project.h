@@ -139,16 +139,21 @@ class TGR32_CoreProject : public TPersistent {
   virtual QString ClassName() const { return QStringLiteral("TGR32_CoreProject"); }
 
   // Project files: an archive of "Project.son" and the images the pages use, unpacked into and packed
-  // from the temporary folder. NewPath false (templates) leaves the untitled name as Path.
+  // from the temporary folder. NewPath false (templates) leaves the untitled name as Path. Neither
+  // throws; on false ErrorString says why.
   bool Save(const QString& Name, bool NewPath);
   bool Load(const QString& Name, bool NewPath);
+  // Why the last Save, Load, LoadSon, LoadEnvSon or RenderBuffer failed, in one line of words that
+  // name the file; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // (source path, name in the archive) pairs: "Project.son" first, then every page's files.
   virtual void GetUsesFile(QStringList& List);
   bool SaveSon(const QString& Name);
   bool LoadSon(const QString& Name);
   void SaveSonTags(vyx::SonTag* Parent);
   void LoadSonTags(vyx::SonTag* Parent);
-  // The environment file: view, quality and overlay settings kept between runs.
+  // The environment file: view, quality and overlay settings kept between runs. LoadEnvSon never
+  // throws: a malformed value stops the reading (what was read before it stays) and returns false.
   bool SaveEnvSon(const QString& Name);
   bool LoadEnvSon(const QString& Name);
   void SaveEnvSonTags(vyx::SonTag* Parent);
@@ -161,7 +166,9 @@ class TGR32_CoreProject : public TPersistent {
   virtual void EndUpdate(bool SendMessages);
   // The widget's paint: renders the buffer when it is due (and no long render reports progress).
   void PaintBuffer();
-  virtual void RenderBuffer();
+  // Renders the buffer when it is due. A render that fails keeps the view usable and returns false,
+  // with the reason in ErrorString.
+  virtual bool RenderBuffer();
   virtual void PaintProjectTo(TBitmap32& Bitmap);
   virtual void PaintBackgroundTo(TBitmap32& Bitmap);
   virtual void PaintPageTo(TBitmap32& Bitmap, int Index);
@@ -183,6 +190,8 @@ class TGR32_CoreProject : public TPersistent {
   TGR32_CorePage* PageAt(int Index) const;
   void OnHistoryRebuild();
   bool ReadProjectArchive(const QString& Name);
+  bool WriteProjectArchive(const QString& Name);
+  bool Fail(const QString& Reason);
   void FinishFileOperation();
   void ViewportScale(float& ScaleX, float& ScaleY) const;
   void ViewportShift(float& ShiftX, float& ShiftY) const;
@@ -229,6 +238,7 @@ class TGR32_CoreProject : public TPersistent {
   bool FLayerAlphaHit = true;
   int FLayerAlphaHitSize = 10;
   bool FLayerPictureAutoCrop = true;
+  QString FErrorString;
 };
 
 // The project as the application shows it: its files carry the root name "TGR32_VyxProjectView".

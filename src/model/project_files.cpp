@@ -44,21 +44,11 @@ void TGR32_CoreProject::GetUsesFile(QStringList& List) {
 }
 
 bool TGR32_CoreProject::Save(const QString& Name, bool NewPath) {
+  FErrorString.clear();
   bool Result = false;
   {
     const HistoryPause Pause(FHistory.get());
-    QStringList Files;
-    GetUsesFile(Files);
-    if (SaveSon(FTempFolder + kProjectSon)) {
-      vyx::Archive Archive;
-      QSet<QString> Names;  // a file listed twice is packed once
-      for (int I = 0; I + 1 < Files.size(); I += 2) {
-        if (Files[I].isEmpty() || Names.contains(Files[I + 1])) continue;
-        Names.insert(Files[I + 1]);
-        Archive.createFile(Files[I], Files[I + 1]);
-      }
-      Result = Archive.compress(Name);
-    }
+    Result = WriteProjectArchive(Name);
   }
   if (Result) {
     ++FSaveCount;
@@ -70,7 +60,24 @@ bool TGR32_CoreProject::Save(const QString& Name, bool NewPath) {
   return Result;
 }
 
+bool TGR32_CoreProject::WriteProjectArchive(const QString& Name) {
+  QStringList Files;
+  GetUsesFile(Files);
+  if (!SaveSon(FTempFolder + kProjectSon)) {
+    return Fail(QStringLiteral("%1: cannot write %2 in the temporary folder %3").arg(Name, kProjectSon, FTempFolder));
+  }
+  vyx::Archive Archive;
+  QSet<QString> Names;  // a file listed twice is packed once
+  for (int I = 0; I + 1 < Files.size(); I += 2) {
+    if (Files[I].isEmpty() || Names.contains(Files[I + 1])) continue;
+    Names.insert(Files[I + 1]);
+    Archive.createFile(Files[I], Files[I + 1]);
+  }
+  return Archive.compress(Name) || Fail(QStringLiteral("%1: %2").arg(Name, Archive.errorString()));
+}
+
 bool TGR32_CoreProject::Load(const QString& Name, bool NewPath) {
+  FErrorString.clear();
   bool Result = false;
   {
     const HistoryPause Pause(FHistory.get());
@@ -87,13 +94,21 @@ bool TGR32_CoreProject::Load(const QString& Name, bool NewPath) {
 
 bool TGR32_CoreProject::ReadProjectArchive(const QString& Name) {
   vyx::Archive Archive;
-  if (!Archive.decompress(Name, FTempFolder)) return false;
+  if (!Archive.decompress(Name, FTempFolder)) return Fail(QStringLiteral("%1: %2").arg(Name, Archive.errorString()));
   try {
-    return LoadSon(FTempFolder + kProjectSon);
-  } catch (const EConvertError&) {
-    // A malformed number in the file: the project is unreadable, not the program broken.
-    return false;
+    return LoadSon(FTempFolder + kProjectSon) || Fail(QStringLiteral("%1: %2").arg(Name, FErrorString));
+  } catch (const EConvertError& Error) {
+    // A malformed value in the file: the project is unreadable, not the program broken.
+    return Fail(
+        QStringLiteral("%1: malformed value in %2: %3").arg(Name, kProjectSon, QString::fromUtf8(Error.what())));
+  } catch (...) {
+    return Fail(QStringLiteral("%1: cannot be read: %2").arg(Name, QString::fromStdString(currentFailureReason())));
   }
+}
+
+bool TGR32_CoreProject::Fail(const QString& Reason) {
+  FErrorString = Reason;
+  return false;
 }
 
 void TGR32_CoreProject::FinishFileOperation() {
@@ -110,7 +125,9 @@ bool TGR32_CoreProject::SaveSon(const QString& Name) {
 
 bool TGR32_CoreProject::LoadSon(const QString& Name) {
   vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(Name, ClassName(), Doc)) return false;
+  if (!vyx::loadSonFile(Name, ClassName(), Doc)) {
+    return Fail(QStringLiteral("%1: %2").arg(QFileInfo(Name).fileName(), Doc.errorString()));
+  }
   LoadSonTags(&Doc.root());
   return true;
 }
@@ -153,9 +170,14 @@ bool TGR32_CoreProject::SaveEnvSon(const QString& Name) {
 }
 
 bool TGR32_CoreProject::LoadEnvSon(const QString& Name) {
+  FErrorString.clear();
   vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(Name, ClassName(), Doc)) return false;
-  LoadEnvSonTags(&Doc.root());
+  if (!vyx::loadSonFile(Name, ClassName(), Doc)) return Fail(QStringLiteral("%1: %2").arg(Name, Doc.errorString()));
+  try {
+    LoadEnvSonTags(&Doc.root());
+  } catch (const EConvertError& Error) {
+    return Fail(QStringLiteral("%1: malformed value: %2").arg(Name, QString::fromUtf8(Error.what())));
+  }
   return true;
 }
 

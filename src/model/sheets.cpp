@@ -27,10 +27,20 @@ std::pair<QRect, QRect> halves(const QRect& Target) {
           QRect(Target.left() + Half, Target.top(), Target.width() - Half, Target.height())};
 }
 
+// False with the page and its reason in Error (when given) for a paint that failed.
+bool reportPaint(const TGR32_CorePage& Page, bool Painted, QString* Error) {
+  if (!Painted && Error) *Error = PageDescription(Page) + QStringLiteral(": ") + Page.ErrorString();
+  return Painted;
+}
+
+bool paintPage(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, TGR32_PagePaintToFlag Flag, QString* Error) {
+  return reportPaint(Page, Page.PaintTo(Bitmap, Rect, Flag), Error);
+}
+
 // Background over the whole rectangle, layers inside it less the bleed on the given sides.
-void paintWithBleed(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, const QMargins& Bleed) {
-  Page.PaintTo(Bitmap, Rect, pptfNoLayers);
-  Page.PaintTo(Bitmap, Rect.marginsRemoved(Bleed), pptfNoPage);
+bool paintWithBleed(TGR32_CorePage& Page, TBitmap32& Bitmap, const QRect& Rect, const QMargins& Bleed, QString* Error) {
+  return paintPage(Page, Bitmap, Rect, pptfNoLayers, Error) &&
+         paintPage(Page, Bitmap, Rect.marginsRemoved(Bleed), pptfNoPage, Error);
 }
 
 // Switches the project to release quality for the lifetime of the guard (and back to design).
@@ -90,32 +100,40 @@ QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi) {
   });
 }
 
-void DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
-               int Sheet) {
+bool DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+               int Sheet, QString* Error) {
   const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);
-  if (Pages.empty()) return;
+  if (Pages.empty()) return true;
   ReleaseQuality Quality(Project, Mode != pmPreview);
   if (Pages.size() == 1) {
-    paintWithBleed(*Pages[0], Bitmap, Target, QMargins(Bleed, Bleed, Bleed, Bleed));
-    return;
+    return paintWithBleed(*Pages[0], Bitmap, Target, QMargins(Bleed, Bleed, Bleed, Bleed), Error);
   }
   const auto [Left, Right] = halves(Target);
-  paintWithBleed(*Pages[0], Bitmap, Left, QMargins(Bleed, Bleed, 0, Bleed));
-  paintWithBleed(*Pages[1], Bitmap, Right, QMargins(0, Bleed, Bleed, Bleed));
+  return paintWithBleed(*Pages[0], Bitmap, Left, QMargins(Bleed, Bleed, 0, Bleed), Error) &&
+         paintWithBleed(*Pages[1], Bitmap, Right, QMargins(0, Bleed, Bleed, Bleed), Error);
 }
 
-void DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages) {
+bool DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages, QString* Error) {
   const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);
-  if (Pages.empty()) return;
+  if (Pages.empty()) return true;
   const TGR32_PagePaintToFlag Flag = BlankImages ? TGR32_PagePaintToFlag(pptfBlankImage) : TGR32_PagePaintToFlag();
-  if (Pages.size() == 1) {
-    Pages[0]->PaintTo(Bitmap, Bitmap.BoundsRect(), Flag);
-    return;
-  }
+  if (Pages.size() == 1) return paintPage(*Pages[0], Bitmap, Bitmap.BoundsRect(), Flag, Error);
   const auto [Left, Right] = halves(Bitmap.BoundsRect());
-  Pages[0]->PaintTo(Bitmap, Left, Flag);
-  Pages[1]->PaintTo(Bitmap, Right, Flag);
+  const bool Painted =
+      paintPage(*Pages[0], Bitmap, Left, Flag, Error) && paintPage(*Pages[1], Bitmap, Right, Flag, Error);
   VertLineS(Bitmap, Bitmap.Width() / 2, 0, Bitmap.Height() - 1, clBlack32);
+  return Painted;
+}
+
+QString PageDescription(const TGR32_CorePage& Page) {
+  const QString Number = QStringLiteral("page %1").arg(Page.Index() + 1);
+  // Captions come from files: one short line of them.
+  constexpr int kCaptionLength = 40;
+  const QString Caption = Page.Caption().simplified();
+  if (Caption.isEmpty()) return Number;
+  const QString Shown =
+      Caption.size() > kCaptionLength ? Caption.left(kCaptionLength) + QStringLiteral("...") : Caption;
+  return QStringLiteral("%1 (%2)").arg(Number, Shown);
 }
 
 QString SheetFileName(const QString& FirstName, int Sheet) {

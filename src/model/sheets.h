@@ -26,12 +26,17 @@ QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi);
 
 // Draws the sheet at release quality into Target of Bitmap (modes other than pmPreview switch the
 // project to release quality for the duration). Backgrounds fill Target; layers keep to Target less
-// Bleed pixels on the outer sides, never at the fold.
-void DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
-               int Sheet);
+// Bleed pixels on the outer sides, never at the fold. False when a page could not be drawn (the
+// sheet is then incomplete), with the page and the reason in Error when given.
+bool DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+               int Sheet, QString* Error = nullptr);
 // Draws the sheet over the whole bitmap at the current quality, with a black fold line on a folded
-// card; BlankImages draws placeholder images instead of photos (template previews).
-void DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages);
+// card; BlankImages draws placeholder images instead of photos (template previews). False as for
+// DrawSheet.
+bool DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages,
+                      QString* Error = nullptr);
+// A page as messages name it: its number in the project and its caption ("page 2 (Inside)").
+QString PageDescription(const TGR32_CorePage& Page);
 
 // The file a sheet is written to when the user chose FirstName: sheet 0 to FirstName, sheet k >= 1
 // beside it as <name>_<k - 1><extension> (card.jpg, card_0.jpg).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "raster/blend_p.h"
 #include "raster/resamplers.h"
@@ -14,9 +16,14 @@ TBitmap32::TBitmap32(int Width, int Height) : TBitmap32() { SetSize(Width, Heigh
 TBitmap32::~TBitmap32() = default;
 
 // A size change drops the pixels (the new ones are transparent black); the same size keeps them.
+EBitmapTooLarge::EBitmapTooLarge(int Width, int Height)
+    : std::length_error("a picture of " + std::to_string(Width) + " x " + std::to_string(Height) +
+                        " pixels is too large") {}
+
 void TBitmap32::SetSize(int Width, int Height) {
   if (Width <= 0 || Height <= 0) Width = Height = 0;
   if (Width == FWidth && Height == FHeight) return;
+  if (qint64(Width) * Height > kMaxBitmapPixels) throw EBitmapTooLarge(Width, Height);
   FBits.assign(std::size_t(Width) * std::size_t(Height), clTransparent32);
   FBits.shrink_to_fit();
   FWidth = Width;
@@ -159,7 +166,10 @@ const QImage TBitmap32::ImageView() const {
 
 void TBitmap32::AssignImage(const QImage& Image) {
   const QImage Converted = Image.format() == QImage::Format_ARGB32 ? Image : Image.convertToFormat(QImage::Format_ARGB32);
+  // Qt answers a conversion it has no memory for with a null image.
+  if (Converted.isNull() && !Image.isNull()) throw std::bad_alloc();
   const std::size_t Count = std::size_t(Converted.width()) * std::size_t(Converted.height());
+  if (qint64(Count) > kMaxBitmapPixels) throw EBitmapTooLarge(Converted.width(), Converted.height());
   if (Count > 0 && Converted.bytesPerLine() == qsizetype(Converted.width() * sizeof(TColor32))) {
     // Unpadded lines are one run of pixels: one copy, without clearing the pixels first.
     const auto* First = reinterpret_cast<const TColor32*>(Converted.constBits());

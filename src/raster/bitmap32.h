@@ -7,11 +7,21 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "raster/color32.h"
 
 class TCustomResampler;
+
+// The largest bitmap, 2^28 pixels (1 GiB): a larger size is refused before any memory is taken.
+constexpr qint64 kMaxBitmapPixels = qint64(1) << 28;
+
+// Raised by SetSize for a size above kMaxBitmapPixels.
+class EBitmapTooLarge : public std::length_error {
+ public:
+  EBitmapTooLarge(int Width, int Height);
+};
 
 enum TDrawMode { dmOpaque = 0, dmBlend = 1 };
 enum TCombineMode { cmBlend = 0, cmMerge = 1 };
@@ -26,7 +36,8 @@ class TBitmap32 {
   TBitmap32& operator=(const TBitmap32&) = delete;
   virtual ~TBitmap32();
 
-  // Size. SetSize keeps no pixels (new pixels are transparent black); an empty bitmap is 0 x 0.
+  // Size. SetSize keeps no pixels (new pixels are transparent black); an empty bitmap is 0 x 0. A size
+  // above kMaxBitmapPixels raises EBitmapTooLarge and leaves the bitmap as it was.
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth <= 0 || FHeight <= 0; }

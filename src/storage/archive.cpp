@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "storage/folders.h"
@@ -63,61 +66,102 @@ bool writeEmptyArchive(const QString& archivePath) {
 
 struct PlannedEntry {
   zip_uint64_t index = 0;
+  QString name;
   QStringList parts;
   bool folder = false;
+  qint64 size = 0;  // as the archive declares it
 };
+
+QString sizeInMb(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+// The total that unpacking may write into target: the archive's limit, and at most half the free space.
+qint64 unpackLimit(const QString& target, qint64 maxUnpackedSize) {
+  const qint64 free = QStorageInfo(target).bytesAvailable();
+  return free >= 0 ? std::min(maxUnpackedSize, free / 2) : maxUnpackedSize;
+}
 
 class Unpacker {
  public:
-  Unpacker(zip_t* zip, const QString& target, const Archive& archive)
-      : zip_(zip), target_(target), archive_(archive) {}
+  Unpacker(zip_t* zip, const QString& target, const Archive& archive, QString& error)
+      : zip_(zip), target_(target), archive_(archive), error_(error) {}
 
   bool plan();
   bool unpack();
 
  private:
-  bool poll() const { return !archive_.progress || archive_.progress(); }
+  bool poll() const;
+  bool fail(const QString& error) const;
+  bool planEntry(zip_uint64_t index, qint64& declared);
   bool ensureFolder(const QStringList& parts, qsizetype count, QByteArray& folder) const;
   bool extract(const PlannedEntry& entry);
-  bool copyInto(zip_uint64_t index, int fd);
+  bool copyInto(const PlannedEntry& entry, int fd);
 
   zip_t* zip_;
   QString target_;
   const Archive& archive_;
+  QString& error_;
   std::vector<PlannedEntry> planned_;
+  qint64 limit_ = 0;
   qint64 written_ = 0;
 };
+
+bool Unpacker::fail(const QString& error) const {
+  error_ = error;
+  return false;
+}
+
+bool Unpacker::poll() const { return !archive_.progress || archive_.progress() || fail(QStringLiteral("cancelled")); }
 
 // Checks every entry before anything is written.
 bool Unpacker::plan() {
   const zip_int64_t count = zip_get_num_entries(zip_, 0);
-  if (count < 0) return false;
+  if (count < 0) return fail(QStringLiteral("unreadable archive"));
+  if (count > Archive::maxEntries) {
+    return fail(QStringLiteral("the archive holds more than %1 files").arg(Archive::maxEntries));
+  }
+  createFolder(target_);
+  limit_ = unpackLimit(target_, archive_.maxUnpackedSize);
   qint64 declared = 0;
   for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
-    zip_stat_t stat;
-    if (zip_stat_index(zip_, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) return false;
-    if (isSymlinkEntry(zip_, i)) return false;
-    PlannedEntry entry;
-    entry.index = i;
-    const QString name = QString::fromUtf8(stat.name);
-    if (!relativeParts(name, entry.parts)) return false;
-    entry.folder = isDirectoryName(name);
-    if (entry.parts.isEmpty() && !entry.folder) return false;
-    if (stat.valid & ZIP_STAT_SIZE) {
-      if (stat.size > zip_uint64_t(archive_.maxUnpackedSize - declared)) return false;
-      declared += qint64(stat.size);
-    }
-    planned_.push_back(entry);
+    if (!planEntry(i, declared)) return false;
   }
   return true;
 }
 
+bool Unpacker::planEntry(zip_uint64_t index, qint64& declared) {
+  zip_stat_t stat;
+  if (zip_stat_index(zip_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+    return fail(QStringLiteral("unreadable archive"));
+  }
+  PlannedEntry entry;
+  entry.index = index;
+  entry.name = QString::fromUtf8(stat.name);
+  if (isSymlinkEntry(zip_, index)) return fail(QStringLiteral("%1 is a link").arg(entry.name));
+  if (!relativeParts(entry.name, entry.parts)) {
+    return fail(QStringLiteral("%1 points outside the archive's folder").arg(entry.name));
+  }
+  if (entry.parts.size() > Archive::maxNameDepth) {
+    return fail(QStringLiteral("%1 lies more than %2 folders deep").arg(entry.name).arg(Archive::maxNameDepth));
+  }
+  entry.folder = isDirectoryName(entry.name);
+  if (entry.parts.isEmpty() && !entry.folder) return fail(QStringLiteral("an entry without a name"));
+  entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limit_) + 1)) : 0;
+  if (entry.size > limit_ - declared) {
+    return fail(QStringLiteral("the files would take more than %1 MB").arg(sizeInMb(limit_)));
+  }
+  declared += entry.size;
+  planned_.push_back(entry);
+  return true;
+}
+
 bool Unpacker::unpack() {
-  if (!createFolder(target_)) return false;
+  if (!createFolder(target_)) return fail(QStringLiteral("cannot create the folder %1").arg(target_));
   for (const PlannedEntry& entry : planned_) {
     if (!poll()) return false;
     QByteArray folder;
     if (entry.folder ? !ensureFolder(entry.parts, entry.parts.size(), folder) : !extract(entry)) {
+      if (error_.isEmpty())
+        error_ = QStringLiteral("cannot write %1: %2").arg(entry.name, QString::fromLocal8Bit(std::strerror(errno)));
       return false;
     }
   }
@@ -151,24 +195,29 @@ bool Unpacker::extract(const PlannedEntry& entry) {
   QByteArray tempPath = folder + "/.unpack-XXXXXX";
   const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = copyInto(entry.index, fd) && ::fchmod(fd, 0644) == 0;
+  bool ok = copyInto(entry, fd) && ::fchmod(fd, 0644) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(tempPath.constData(), finalPath.constData()) == 0;
   if (!ok) ::unlink(tempPath.constData());
   return ok;
 }
 
-// Streams the entry in chunks, counting the bytes really produced against the limit.
-bool Unpacker::copyInto(zip_uint64_t index, int fd) {
-  ZipFileHandle file(zip_fopen_index(zip_, index, 0));
-  if (!file) return false;
+// Streams the entry in chunks, counting the bytes really produced against the entry's declared size
+// and the limit of the whole.
+bool Unpacker::copyInto(const PlannedEntry& entry, int fd) {
+  ZipFileHandle file(zip_fopen_index(zip_, entry.index, 0));
+  if (!file) return fail(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(zip_))));
   std::array<char, kChunkSize> buffer;
+  qint64 entryWritten = 0;
   for (;;) {
     const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
-    if (read < 0) return false;
+    if (read < 0) return fail(QStringLiteral("%1 is damaged").arg(entry.name));
     if (read == 0) break;
+    entryWritten += read;
     written_ += read;
-    if (written_ > archive_.maxUnpackedSize) return false;
+    if (entryWritten > entry.size)
+      return fail(QStringLiteral("%1 is larger than the archive declares").arg(entry.name));
+    if (written_ > limit_) return fail(QStringLiteral("the files would take more than %1 MB").arg(sizeInMb(limit_)));
     for (zip_int64_t done = 0; done < read;) {
       const ssize_t n = ::write(fd, buffer.data() + done, size_t(read - done));
       if (n <= 0) return false;
@@ -176,7 +225,8 @@ bool Unpacker::copyInto(zip_uint64_t index, int fd) {
     }
     if (!poll()) return false;
   }
-  return zip_fclose(file.release()) == 0;
+  if (zip_fclose(file.release()) != 0) return fail(QStringLiteral("%1 is damaged").arg(entry.name));
+  return true;
 }
 
 }  // namespace
@@ -186,39 +236,67 @@ Archive::Entry& Archive::createFile(const QString& sourcePath, const QString& na
   return entries_.back();
 }
 
-bool Archive::compress(const QString& archivePath) const {
-  if (archivePath.isEmpty()) return false;
+namespace {
+
+// libzip's message for the error code of zip_open.
+QString openError(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const QString text = QString::fromUtf8(zip_error_strerror(&error));
+  zip_error_fini(&error);
+  return text;
+}
+
+}  // namespace
+
+bool Archive::compress(const QString& archivePath) {
+  error_.clear();
+  if (archivePath.isEmpty()) return fail(QStringLiteral("no file name"));
   for (const Entry& entry : entries_) {
     QStringList parts;
-    if (!relativeParts(entry.name, parts) || parts.isEmpty() || isDirectoryName(entry.name)) return false;
-    if (!QFileInfo(entry.sourcePath).isFile()) return false;
+    if (!relativeParts(entry.name, parts) || parts.isEmpty() || isDirectoryName(entry.name)) {
+      return fail(QStringLiteral("%1 is not a name inside an archive").arg(entry.name));
+    }
+    if (!QFileInfo(entry.sourcePath).isFile()) return fail(QStringLiteral("%1: no such file").arg(entry.sourcePath));
   }
-  if (entries_.empty()) return writeEmptyArchive(archivePath);
+  if (entries_.empty()) {
+    return writeEmptyArchive(archivePath) || fail(QStringLiteral("cannot write the file"));
+  }
   // libzip writes into a temporary file beside the archive and renames it over only in zip_close.
   int error = 0;
   ZipHandle zip(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-  if (!zip) return false;
+  if (!zip) return fail(openError(error));
   for (const Entry& entry : entries_) {
     zip_source_t* source = zip_source_file(zip.get(), QFile::encodeName(entry.sourcePath).constData(), 0, -1);
-    if (!source) return false;
+    if (!source)
+      return fail(QStringLiteral("%1: %2").arg(entry.sourcePath, QString::fromUtf8(zip_strerror(zip.get()))));
     const QByteArray name = entry.name.toUtf8();
     if (zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
       zip_source_free(source);
-      return false;
+      return fail(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(zip.get()))));
     }
   }
-  if (zip_close(zip.get()) != 0) return false;
+  if (zip_close(zip.get()) != 0) {
+    return fail(QString::fromUtf8(zip_strerror(zip.get())));
+  }
   zip.release();
   return true;
 }
 
-bool Archive::decompress(const QString& archivePath, const QString& targetFolder) const {
-  if (targetFolder.isEmpty()) return false;
+bool Archive::decompress(const QString& archivePath, const QString& targetFolder) {
+  error_.clear();
+  if (targetFolder.isEmpty()) return fail(QStringLiteral("no folder to unpack into"));
+  if (!QFileInfo(archivePath).isFile()) return fail(QStringLiteral("no such file"));
   int error = 0;
   ZipHandle zip(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-  if (!zip) return false;
-  Unpacker unpacker(zip.get(), QDir::cleanPath(targetFolder), *this);
+  if (!zip) return fail(QStringLiteral("unreadable archive (%1)").arg(openError(error)));
+  Unpacker unpacker(zip.get(), QDir::cleanPath(targetFolder), *this, error_);
   return unpacker.plan() && unpacker.unpack();
+}
+
+bool Archive::fail(const QString& error) {
+  error_ = error;
+  return false;
 }
 
 }  // namespace vyx

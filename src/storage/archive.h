@@ -20,19 +20,29 @@ class Archive {
 
   // Polled per entry and per chunk while decompressing; returning false cancels (the result is false).
   std::function<bool()> progress;
-  // Unpacking stops (result false) once more than this many bytes would be written in total.
-  qint64 maxUnpackedSize = qint64(4) << 30;
+  // Unpacking stops (result false) once more than this many bytes would be written in total, or more
+  // than half the space free in the target folder when unpacking starts.
+  qint64 maxUnpackedSize = qint64(2) << 30;
+  // Archives of more entries, or with names of more folder levels, are refused before unpacking.
+  static constexpr int maxEntries = 10000;
+  static constexpr int maxNameDepth = 32;
 
   // Writes all entries into one zip file; the file appears, or replaces the old one, only when
   // complete. False for a missing source file or an entry name that unpacking would refuse.
-  bool compress(const QString& archivePath) const;
+  bool compress(const QString& archivePath);
   // Writes every entry into the folder by name, creating sub-folders. The whole archive is refused
   // before anything is written when a name is absolute or climbs out of the folder, or when an entry
-  // is a symbolic link. Existing links inside the folder are never written through.
-  bool decompress(const QString& archivePath, const QString& targetFolder) const;
+  // is a symbolic link. Existing links inside the folder are never written through. An entry that
+  // inflates to more bytes than it declares stops the unpacking as soon as it does.
+  bool decompress(const QString& archivePath, const QString& targetFolder);
+  // Why the last compress or decompress failed, in words; empty after one that succeeded.
+  const QString& errorString() const { return error_; }
 
  private:
+  bool fail(const QString& error);
+
   std::vector<Entry> entries_;
+  QString error_;
 };
 
 }  // namespace vyx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,20 @@ class EGR32_VyxException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The failure being handled, in words: memory that could not be had, or the exception's own message.
+// Only inside a catch block.
+inline std::string currentFailureReason() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "not enough memory";
+  } catch (const std::exception& Error) {
+    return Error.what();
+  } catch (...) {
+    return "an unexpected failure";
+  }
+}
 
 // Message of EGR32_VyxException for a constructor called without its owner.
 inline std::string badConstructorMessage(const char* Constructor) {

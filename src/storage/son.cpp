@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <utility>
 
 namespace vyx {
@@ -178,7 +179,48 @@ bool readTag(const QXmlStreamReader& reader, SonTag& tag) {
   return true;
 }
 
-bool parse(const QByteArray& xml, SonTag& root) {
+// The most attributes any start tag of the text has, counted in one pass: an attribute is a '='
+// outside quotes inside a tag; comments, processing instructions and CDATA are skipped.
+int mostAttributes(const QByteArray& xml) {
+  int most = 0;
+  int count = 0;
+  bool inTag = false;
+  char quote = 0;
+  for (qsizetype i = 0; i < xml.size(); ++i) {
+    const char c = xml[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (!inTag) {
+      if (c != '<') continue;
+      const QByteArray skipTo = xml.mid(i, 4) == "<!--"        ? "-->"
+                                : xml.mid(i, 2) == "<?"        ? "?>"
+                                : xml.mid(i, 9) == "<![CDATA[" ? "]]>"
+                                                               : QByteArray();
+      if (skipTo.isEmpty()) {
+        inTag = true;
+        count = 0;
+      } else {
+        const qsizetype end = xml.indexOf(skipTo, i + 2);
+        if (end < 0) break;
+        i = end + skipTo.size() - 1;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '=') {
+      most = std::max(most, ++count);
+    } else if (c == '>') {
+      inTag = false;
+    }
+  }
+  return most;
+}
+
+QString parseError(const QXmlStreamReader& reader) {
+  return QStringLiteral("not a well-formed document (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString());
+}
+
+// Parses xml into root; the reason of a failure goes to error.
+bool parse(const QByteArray& xml, SonTag& root, QString& error) {
   QXmlStreamReader reader(xml);
   reader.setNamespaceProcessing(false);
   SonTag* current = nullptr;
@@ -187,13 +229,24 @@ bool parse(const QByteArray& xml, SonTag& root) {
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
-        return false;  // we never write one; entity declarations are not welcome
+        // We never write one; entity declarations are not welcome.
+        error = QStringLiteral("a document type declaration is not allowed");
+        return false;
       case QXmlStreamReader::StartElement: {
-        if (++depth > SonDocument::maxDepth) return false;
+        if (++depth > SonDocument::maxDepth) {
+          error = QStringLiteral("tags nested deeper than %1 levels").arg(SonDocument::maxDepth);
+          return false;
+        }
         SonTag* tag = current ? current->createTag() : &root;
-        if (!current && seenRoot) return false;
+        if (!current && seenRoot) {
+          error = QStringLiteral("more than one root tag");
+          return false;
+        }
         seenRoot = true;
-        if (!readTag(reader, *tag)) return false;
+        if (!readTag(reader, *tag)) {
+          error = QStringLiteral("malformed Base64 text at line %1").arg(reader.lineNumber());
+          return false;
+        }
         current = tag;
         break;
       }
@@ -205,20 +258,31 @@ bool parse(const QByteArray& xml, SonTag& root) {
         break;
     }
   }
-  return !reader.hasError() && seenRoot;
+  if (reader.hasError()) {
+    error = parseError(reader);
+  } else if (!seenRoot) {
+    error = QStringLiteral("no root tag");
+  }
+  return error.isEmpty();
 }
 
 }  // namespace
 
-bool SonDocument::loadFromBytes(const QByteArray& xml) {
+bool SonDocument::fail(const QString& error) {
   root_.clear();
   root_.setName({});
   root_.setValue({});
-  if (parse(xml, root_)) return true;
-  root_.clear();
-  root_.setName({});
-  root_.setValue({});
+  error_ = error;
   return false;
+}
+
+bool SonDocument::loadFromBytes(const QByteArray& xml) {
+  fail({});
+  if (mostAttributes(xml) > maxAttributes) {
+    return fail(QStringLiteral("a tag with more than %1 attributes").arg(maxAttributes));
+  }
+  QString error;
+  return parse(xml, root_, error) || fail(error);
 }
 
 QByteArray SonDocument::toBytes() const {
@@ -246,11 +310,11 @@ QByteArray SonDocument::toBytes() const {
 
 bool SonDocument::loadFrom(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    loadFromBytes({});
-    return false;
+  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+  if (file.size() > maxFileSize) {
+    return fail(QStringLiteral("larger than %1 MB").arg(maxFileSize >> 20));
   }
-  return loadFromBytes(file.readAll());
+  return loadFromBytes(file.read(maxFileSize + 1));
 }
 
 bool SonDocument::saveTo(const QString& path) const {
@@ -260,7 +324,10 @@ bool SonDocument::saveTo(const QString& path) const {
 }
 
 bool loadSonFile(const QString& path, const QString& expectedRoot, SonDocument& doc) {
-  return doc.loadFrom(path) && doc.root().name() == expectedRoot;
+  if (!doc.loadFrom(path)) return false;
+  if (doc.root().name() == expectedRoot) return true;
+  const QString root = doc.root().name();
+  return doc.fail(QStringLiteral("its root tag is \"%1\", not \"%2\"").arg(root, expectedRoot));
 }
 
 }  // namespace vyx

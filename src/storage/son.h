@@ -41,10 +41,14 @@ class SonTag {
   std::vector<std::unique_ptr<SonTag>> children_;
 };
 
-// A document: one root tag. Files deeper than maxDepth levels are refused on load and on save.
+// A document: one root tag. Files deeper than maxDepth levels are refused on load and on save; on
+// load also files larger than maxFileSize and elements with more than maxAttributes attributes (we
+// write at most two), which the XML reader would check against each other at quadratic cost.
 class SonDocument {
  public:
   static constexpr int maxDepth = 512;
+  static constexpr qint64 maxFileSize = qint64(32) << 20;
+  static constexpr int maxAttributes = 16;
 
   SonTag& root() { return root_; }
   const SonTag& root() const { return root_; }
@@ -55,14 +59,21 @@ class SonDocument {
   bool saveTo(const QString& path) const;
   // Replaces the tree with the parsed bytes; on false the tree is left empty.
   bool loadFromBytes(const QByteArray& xml);
+  // Why the last load failed, in words; empty after one that succeeded.
+  const QString& errorString() const { return error_; }
   // The document as XML; empty when the tree is deeper than maxDepth.
   QByteArray toBytes() const;
 
  private:
+  friend bool loadSonFile(const QString& path, const QString& expectedRoot, SonDocument& doc);
+  bool fail(const QString& error);
+
   SonTag root_;
+  QString error_;
 };
 
-// Reads a son file and accepts it only when it parses and its root is named expectedRoot.
+// Reads a son file and accepts it only when it parses and its root is named expectedRoot; on false
+// doc.errorString() says why.
 bool loadSonFile(const QString& path, const QString& expectedRoot, SonDocument& doc);
 
 }  // namespace vyx

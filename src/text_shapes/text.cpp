@@ -624,6 +624,11 @@ void TGR32_Text::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Prop
     } else if (Name == kContureColor) {
       SetContureColor(textToColor(Value));
     } else if (Name == kText) {
+      // Each character becomes outlines and pixels: a text beyond any greeting is refused.
+      if (Value.size() > kMaxTextLength) {
+        throw EConvertError(
+            QStringLiteral("a text of %1 characters (at most %2)").arg(Value.size()).arg(kMaxTextLength).toStdString());
+      }
       SetText(Value);
     } else {
       LoadSonTagsUnknown(Tag, Props);

@@ -30,6 +30,8 @@ enum TGR32_TextFillMode : std::uint8_t { tfmSolid, tfmGradient, tfmTexture };
 // The defaults every new text takes.
 QString textDefaultFontName();
 constexpr float kTextDefaultFontHeight = 10.0f;
+// The longest text a stored file may hold, in UTF-16 units.
+constexpr int kMaxTextLength = 10000;
 
 // Lines of a text split at CR, LF or CR LF; a break at the very end opens no further line, and an
 // empty text has no lines.
@@ -110,8 +112,8 @@ class TGR32_Text : public TPersistent, public THistoryRecorder {
   TFloatRect AdaptiveRect(const TFloatRect& Rect);
 
   void GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props);
-  // Scalar tags go through the setters (recorded and notified); a malformed number throws
-  // EConvertError.
+  // Scalar tags go through the setters (recorded and notified); a malformed number, and a text
+  // longer than kMaxTextLength, throws EConvertError.
   void LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
   void SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props);
   virtual void LoadSonTagsUnknown(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {}

@@ -259,6 +259,50 @@ TEST_F(ImageFilesTest, SvgRendersAtTheWantedSizeWithAlpha) {
   EXPECT_EQ(qAlpha(Big->Image.pixel(150, 50)), 0);
 }
 
+// A drawing may use pictures of its own folder, never one elsewhere on the disk: a card shared with
+// others must not carry the user's private pictures along.
+TEST_F(ImageFilesTest, SvgImagesOutsideTheDrawingsFolderAreRefused) {
+  ASSERT_TRUE(QDir().mkpath(path("drawings/own")));
+  QImage Red(4, 4, QImage::Format_ARGB32);
+  Red.fill(qRgb(255, 0, 0));
+  ASSERT_TRUE(Red.save(path("private.png")));
+  ASSERT_TRUE(Red.save(path("drawings/own/red.png")));
+  const auto drawing = [](const QString& Href) {
+    return QStringLiteral(
+               "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='4' height='4'><image width='4' height='4' xlink:href='%1'/></svg>")
+        .arg(Href)
+        .toUtf8();
+  };
+  const struct {
+    QString Href;
+    bool Allowed;
+  } Cases[] = {
+      {path("private.png"), false},
+      {"../private.png", false},
+      {"own/../../private.png", false},
+      {"file://" + path("private.png"), false},
+      {"..\\private.png", false},
+      {":/qt-project.org/styles/commonstyle/images/up-16.png", false},
+      {"own/red.png", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Href.toStdString());
+    ASSERT_TRUE(writeFile(path("drawings/card.svg"), drawing(C.Href)));
+    QString Problem;
+    const std::optional<DecodedImage> Drawn = readImageFile(path("drawings/card.svg"), "svg", {}, {}, &Problem);
+    EXPECT_EQ(bool(Drawn), C.Allowed);
+    EXPECT_EQ(readImageFileSize(path("drawings/card.svg"), "svg").isValid(), C.Allowed);
+    if (C.Allowed) {
+      ASSERT_TRUE(Drawn);
+      EXPECT_EQ(Drawn->Image.pixel(2, 2), qRgb(255, 0, 0));
+    } else {
+      EXPECT_TRUE(Problem.startsWith(QStringLiteral("refers to a file outside its folder"))) << Problem.toStdString();
+    }
+  }
+  EXPECT_EQ(imageFormatForExtension(".svgz"), "");  // compressed drawings would escape the check
+}
+
 TEST_F(ImageFilesTest, WritingRefusesWhatItCannotWriteAndKeepsTheOldFile) {
   ASSERT_TRUE(writeFile(path("keep.png"), "old"));
   EXPECT_FALSE(writeImageFile(path("keep.png"), QImage(), "png"));

@@ -126,6 +126,58 @@ TEST_F(JpegCropTest, EmptyOrOversizedPartsAndDamagedFilesGiveNothing) {
   EXPECT_FALSE(readJpegPart(Damaged, requestFor(1, {0, 40, 64, 20})));
 }
 
+// A JPEG whose header claims Width x Height pixels in front of the scan data of a 16 x 16 picture:
+// about a kilobyte that would decode, grey, into gigabytes.
+QByteArray claimingJpeg(int Width, int Height) {
+  QByteArray Bytes = encodeJpeg(noisyPicture(16, 16));
+  const qsizetype Frame = Bytes.indexOf("\xFF\xC0");
+  if (Frame < 0) return {};
+  Bytes[Frame + 5] = char(Height >> 8);
+  Bytes[Frame + 6] = char(Height & 0xFF);
+  Bytes[Frame + 7] = char(Width >> 8);
+  Bytes[Frame + 8] = char(Width & 0xFF);
+  return Bytes;
+}
+
+// Damaged files are said to be damaged, and no other reader draws them grey; a header that claims
+// more pixels than the file has data for is refused before any pixel memory is asked for.
+TEST_F(JpegCropTest, DamagedJpegsAreReportedAndNeverAllocated) {
+  const QByteArray Whole = encodeJpeg(noisyPicture(64, 64));
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Damage;
+    bool Allocates;
+  } Cases[] = {
+      {"cut.jpg", Whole.left(Whole.size() * 2 / 3), "cut short", true},
+      {"claims.jpg", claimingJpeg(65000, 65000), "too little data for 65000 x 65000", false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString File = Dir.filePath(QLatin1String(C.Name));
+    ASSERT_TRUE(writeFile(File, C.Bytes));
+    bool Allocated = false;
+    JpegRequest Request = requestFor(8, {0, 0, 8125, 8125});
+    Request.Target = [&Allocated](const QSize&) {
+      Allocated = true;
+      return QImage();
+    };
+    QString Damage;
+    EXPECT_FALSE(readJpegPart(File, Request, &Damage));
+    EXPECT_TRUE(Damage.contains(QLatin1String(C.Damage))) << Damage.toStdString();
+    EXPECT_EQ(Allocated, C.Allocates);
+
+    QString Problem;
+    EXPECT_FALSE(readImageFile(File, "jpeg", QSize(100, 100), {}, &Problem));
+    EXPECT_TRUE(Problem.startsWith(QStringLiteral("damaged"))) << Problem.toStdString();
+    TGR32_Bitmap Bitmap;
+    EXPECT_FALSE(Bitmap.LoadImageEn(File, {100, 100}));
+    EXPECT_TRUE(Bitmap.Empty());
+    EXPECT_TRUE(missingFileList().contains(File));
+    EXPECT_EQ(missingFileReason(File), Problem);
+  }
+}
+
 // The bitmap keeps only the crop's pixels of a JPEG; a rotated JPEG or a PNG loads whole. Either way
 // the rectangle it reports holds what DrawCrop takes from the whole picture.
 TEST_F(JpegCropTest, ABitmapLoadsTheCropOrFallsBackToTheWholePicture) {

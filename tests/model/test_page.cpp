@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "model/page.h"
 #include "model/page_collection.h"
@@ -208,12 +209,22 @@ TEST(PageTags, MalformedNumberRaisesTheConversionError) {
   EXPECT_THROW(Page.LoadSonTags(&Root, {}), EConvertError);
 }
 
-TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn) {
-  QTemporaryDir Dir;
-  TGR32_CorePage Page(nullptr);
+namespace {
+
+// Page: 1000 x 500 pixels with a 200 x 100 texture of quadrants tiled at Scale percent.
+void fillWithTexture(TGR32_CorePage& Page, const QTemporaryDir& Dir, int Scale) {
   setPixelSize(Page, 1000, 500);
   Page.FillTexture().SetName(writeQuadrants(Dir, 200, 100));
   Page.SetFillType(pftTexture);
+  Page.SetFillTextureScale(Scale);
+}
+
+}  // namespace
+
+TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn) {
+  QTemporaryDir Dir;
+  TGR32_CorePage Page(nullptr);
+  fillWithTexture(Page, Dir, 15);
   EXPECT_EQ(textureTileSize(1000, 15, 200, 100), QPoint(150, 75));
 
   TBitmap32 Dest(1000, 500);
@@ -232,6 +243,20 @@ TEST(PageBackground, TextureTilesFromTheTopLeftCornerAndClipsTheLastRowAndColumn
   };
   for (const Probe& P : Probes) EXPECT_EQ(Bitmap.Pixel(P.X, P.Y), P.Color) << P.X << "," << P.Y;
   EXPECT_TRUE(Page.FillTexture().Empty());  // texture pixels are released after the rebuild
+}
+
+// A scale from a file (100000 %) makes a tile a thousand pages wide: only the part of it that the
+// page shows is made, so the page shows the texture's top-left quadrant and nothing vanishes.
+TEST(PageBackground, AHugeTextureScaleMakesOnlyTheVisiblePartOfTheTile) {
+  QTemporaryDir Dir;
+  TGR32_CorePage Page(nullptr);
+  fillWithTexture(Page, Dir, 100000);
+  TBitmap32 Dest(1000, 500);
+  ASSERT_TRUE(Page.PaintTo(Dest, Dest.BoundsRect(), {})) << Page.ErrorString().toStdString();
+  for (const QPoint P : {QPoint(0, 0), QPoint(999, 0), QPoint(500, 250), QPoint(999, 499)}) {
+    EXPECT_EQ(Dest.Pixel(P.x(), P.y()), kRed) << P.x() << "," << P.y();
+  }
+  EXPECT_EQ(textureTileSize(1000, std::numeric_limits<int>::max(), 200, 100), QPoint(kMaxTileSide, kMaxTileSide / 2));
 }
 
 TEST(PageBackground, TextureScaleZeroUsesTheTexturesOwnSize) {
@@ -348,18 +373,27 @@ TEST(PagePaintTo, ALayersOnlyPaintLeavesTheBackgroundUnread) {
   EXPECT_TRUE(missingFileList().contains(Picture));
 }
 
-TEST(PagePaintTo, AFailingLayerLeavesThePageAndTheProjectUsable) {
+TEST(PagePaintTo, AFailingLayerLeavesThePageAndTheProjectUsableAndTellsTheCaller) {
   TestLayer::registerClass();
   TGR32_CoreProject Project;
   auto* Page = new TGR32_CorePage(&Project.Pages());
-  Page->Layers().Add<TestLayer>()->ThrowOnPaint = true;
+  TestLayer* Layer = Page->Layers().Add<TestLayer>();
+  Layer->ThrowOnPaint = true;
   TBitmap32 Image(100, 50);
-  EXPECT_NO_THROW(Page->PaintTo(Image, QRect(10, 5, 80, 40), {}));
+  bool Painted = true;
+  EXPECT_NO_THROW(Painted = Page->PaintTo(Image, QRect(10, 5, 80, 40), {}));
+  EXPECT_FALSE(Painted);
+  EXPECT_EQ(Page->ErrorString(), "paint failed");
   EXPECT_FALSE(Page->PaintToMode());
   EXPECT_EQ(Page->Scale(), (TFloatPoint{1, 1}));
   EXPECT_EQ(Page->Shift(), (TFloatPoint{0, 0}));
   EXPECT_FALSE(Project.RenderedProgress());
   EXPECT_LE(Project.UpdateCount(), 0);
+  EXPECT_FALSE(Page->GetThumbnail(Image));
+
+  Layer->ThrowOnPaint = false;
+  EXPECT_TRUE(Page->PaintTo(Image, Image.BoundsRect(), {}));
+  EXPECT_TRUE(Page->ErrorString().isEmpty());
 }
 
 TEST(PageLayers, PageSizeChangesKeepLayersInTheirRelativePlace) {

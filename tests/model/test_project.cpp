@@ -180,7 +180,10 @@ TEST_F(ViewTest, AFailingRenderIsDroppedAndTheViewStaysUsable) {
   Project.RefreshEvent().Rebuild();
   Project.BeginUpdate();
   Project.EndUpdate(true);
-  EXPECT_NO_THROW(Project.PaintBuffer());
+  bool Rendered = true;
+  EXPECT_NO_THROW(Rendered = Project.RenderBuffer());
+  EXPECT_FALSE(Rendered);
+  EXPECT_EQ(Project.ErrorString(), "the view could not be drawn: refresh failed");
   EXPECT_EQ(Project.RenderedFrame(), 0);
   Fail = false;
   Project.RefreshEvent().Rebuild();

@@ -51,6 +51,26 @@ class ProjectFiles : public ::testing::Test {
     return Page;
   }
 
+  // A project file holding only Son as its "Project.son".
+  QString packSon(const vyx::SonDocument& Son, const QString& Name) {
+    EXPECT_TRUE(Son.saveTo(Files.path() + "/Project.son"));
+    vyx::Archive Archive;
+    Archive.createFile(Files.path() + "/Project.son", "Project.son");
+    const QString Path = Files.path() + "/" + Name;
+    EXPECT_TRUE(Archive.compress(Path));
+    return Path;
+  }
+
+  // Son made the tags of a project of two plain pages; returned for chaining.
+  vyx::SonDocument& twoPages(vyx::SonDocument& Son) {
+    TGR32_VyxProjectView Source;
+    addPage(Source, "Front");
+    addPage(Source, "Back");
+    Son.root().setName(Source.ClassName());
+    Source.SaveSonTags(&Son.root());
+    return Son;
+  }
+
   QTemporaryDir Temp;
   QTemporaryDir Files;
   TGR32_VyxProjectView Project;
@@ -168,6 +188,65 @@ TEST_F(ProjectFiles, MalformedNumberFailsTheLoadWithoutHalfAProject) {
   EXPECT_EQ(Project.Path(), "");
 }
 
+TEST_F(ProjectFiles, FailuresSayWhyAndNameTheFile) {
+  vyx::SonDocument Malformed, Foreign, Good;
+  twoPages(Malformed).root().findTag("Pages")->children().back()->findTag("FillType")->setValue("two");
+  twoPages(Foreign).root().setName("TSomethingElse");
+  const QString NotArchive = Files.path() + "/notes.vpf";
+  ASSERT_TRUE(vyx::writeFileAtomically(NotArchive, "this is not a zip"));
+  const struct {
+    QString File;
+    QString Reason;
+  } Cases[] = {
+      {Files.path() + "/missing.vpf", "no such file"},
+      {NotArchive, "unreadable archive"},
+      {packSon(Malformed, "malformed.vpf"), "malformed value in Project.son: page 2: 'two' is not a valid"},
+      {packSon(Foreign, "foreign.vpf"), "Project.son: its root tag is \"TSomethingElse\""},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_FALSE(Project.Load(C.File, true));
+    EXPECT_TRUE(Project.ErrorString().startsWith(C.File + ": ")) << Project.ErrorString().toStdString();
+    EXPECT_TRUE(Project.ErrorString().contains(C.Reason)) << Project.ErrorString().toStdString();
+    EXPECT_FALSE(Project.ErrorString().contains('\n'));
+  }
+  ASSERT_TRUE(Project.Load(packSon(twoPages(Good), "good.vpf"), true));
+  EXPECT_TRUE(Project.ErrorString().isEmpty());
+
+  const QString Unwritable = Files.path() + "/no/such/folder/card.vpf";
+  EXPECT_FALSE(Project.Save(Unwritable, true));
+  EXPECT_TRUE(Project.ErrorString().startsWith(Unwritable + ": ")) << Project.ErrorString().toStdString();
+  ASSERT_TRUE(Project.Save(Files.path() + "/saved.vpf", true));
+  EXPECT_TRUE(Project.ErrorString().isEmpty());
+}
+
+// Sizes from a file are checked before anything is made of them: unknown units once gave sheets of
+// gigabytes, and a page of 2 * 10^9 x 1 pixels asked for 8 GB.
+TEST_F(ProjectFiles, HostilePageFormatsAreRefusedOnLoad) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> Values;
+    const char* Reason;
+  } Cases[] = {
+      {{{"Units", "99"}}, "Units 99 is not one of 0 to 3"},
+      {{{"Units", "-1"}}, "Units -1 is not one of 0 to 3"},
+      {{{"Orientation", "7"}}, "Orientation 7 is not one of 0 to 1"},
+      {{{"Width", "NAN"}}, "Width NAN is not a number above 0"},
+      {{{"Height", "-5"}}, "Height -5 is not a number above 0"},
+      {{{"Quality", "INF"}}, "Quality INF is not a number above 0"},
+      {{{"Units", "0"}, {"Width", "2000000000"}, {"Height", "1"}}, "a page of 2000000000 x 1 pixels"},
+      {{{"Units", "3"}, {"Width", "100"}, {"Height", "100"}, {"Quality", "1000"}}, "a page of 100000 x 100000 pixels"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Reason);
+    vyx::SonDocument Son;
+    vyx::SonTag* Format = twoPages(Son).root().findTag("Pages")->children().front()->findTag("PageFormat");
+    for (const auto& [Name, Value] : C.Values) Format->findTag(Name)->setValue(Value);
+    EXPECT_FALSE(Project.Load(packSon(Son, "hostile.vpf"), true));
+    EXPECT_TRUE(Project.ErrorString().contains(QStringLiteral("page 1: page format: ") + C.Reason))
+        << Project.ErrorString().toStdString();
+    EXPECT_EQ(Project.Pages().Count(), 0);
+  }
+}
+
 TEST_F(ProjectFiles, ActivePageIsTheFirstWithItsCaption) {
   TGR32_CorePage* First = addPage(Project, "Twin");
   addPage(Project, "Twin");
@@ -213,6 +292,15 @@ TEST_F(ProjectFiles, EnvironmentRoundTripAndBadFiles) {
 
   Doc.root().findTag("LayerAlphaHitSize")->setValue("big");
   EXPECT_THROW(Kept.LoadEnvSonTags(&Doc.root()), EConvertError);
+  // Reading the file itself never lets the conversion error escape: what came before it stays read.
+  ASSERT_TRUE(Doc.saveTo(Env));
+  TGR32_VyxProjectView Started;
+  bool Read = true;
+  EXPECT_NO_THROW(Read = Started.LoadEnvSon(Env));
+  EXPECT_FALSE(Read);
+  EXPECT_TRUE(Started.ErrorString().startsWith(Env + ": malformed value: 'big'"))
+      << Started.ErrorString().toStdString();
+  EXPECT_EQ(Started.DesignQuality(), 75);
 
   Doc.root().setName("TGR32_CoreProject");
   ASSERT_TRUE(Doc.saveTo(Env));

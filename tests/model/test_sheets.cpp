@@ -5,6 +5,7 @@
 #include "model/project.h"
 #include "model/sheets.h"
 #include "raster/bitmap32.h"
+#include "test_page_layer.h"
 
 namespace {
 
@@ -74,6 +75,26 @@ TEST(Sheets, FileNamesOfLaterSheets) {
   EXPECT_EQ(SheetFileName("/out/card.jpg", 0), "/out/card.jpg");
   EXPECT_EQ(SheetFileName("/out/card.jpg", 1), "/out/card_0.jpg");
   EXPECT_EQ(SheetFileName("/out/card.v2.png", 2), "/out/card.v2_1.png");
+}
+
+// A page that cannot be drawn fails the sheet, named by its number and caption, in the export and
+// in the preview alike.
+TEST(Sheets, APageThatFailsToDrawFailsTheSheetAndIsNamed) {
+  TestLayer::registerClass();
+  TGR32_CoreProject Project;
+  addPages(Project, 4);
+  Project.Pages()[2]->SetCaption(QStringLiteral("Inside\nright"));
+  Project.Pages()[2]->Layers().Add<TestLayer>()->ThrowOnPaint = true;
+  TBitmap32 Bitmap(400, 100);
+  QString Error;
+  EXPECT_TRUE(DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, 0, 0, &Error));
+  EXPECT_TRUE(Error.isEmpty());
+  EXPECT_FALSE(DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, 0, 1, &Error));
+  EXPECT_EQ(Error, "page 3 (Inside right): paint failed");
+  Error.clear();
+  EXPECT_FALSE(DrawSheetPreview(Project, 1, Bitmap, false, &Error));
+  EXPECT_EQ(Error, "page 3 (Inside right): paint failed");
+  EXPECT_TRUE(Project.Designed());
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ TEST(Bitmap32, SizeFillAndRangeChecks) {
   EXPECT_EQ(B.Height(), 0);
 }
 
+// A size from a file (a page of 2 * 10^9 x 1 pixels) is refused before the memory is asked for; the
+// bitmap keeps what it had.
+TEST(Bitmap32, SizesAboveTheLimitAreRefusedBeforeAllocating) {
+  TBitmap32 B(3, 2);
+  B.Clear(clWhite32);
+  for (const QSize Size : {QSize(2'000'000'000, 1), QSize(1 << 15, 1 << 14), QSize(1, (1 << 28) + 1)}) {
+    EXPECT_THROW(B.SetSize(Size.width(), Size.height()), EBitmapTooLarge);
+    EXPECT_EQ(B.BoundsRect(), QRect(0, 0, 3, 2));
+    EXPECT_EQ(B.Pixel(2, 1), clWhite32);
+  }
+  try {
+    B.SetSize(2'000'000'000, 1);
+  } catch (const EBitmapTooLarge& Error) {
+    EXPECT_STREQ(Error.what(), "a picture of 2000000000 x 1 pixels is too large");
+  }
+}
+
 TEST(Bitmap32, FillRectTUsesTheCombineMode) {
   TBitmap32 B(2, 1);
   B.Clear(0x00000000);

@@ -167,6 +167,63 @@ TEST_F(ArchiveTest, EvilArchivesAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(ArchiveTest, RefusalsSayWhy) {
+  const QString good = path(QStringLiteral("good.zip"));
+  ASSERT_TRUE(writeRawZip(good, {{"a.txt", "text"}}));
+  const QString evil = path(QStringLiteral("evil.zip"));
+  ASSERT_TRUE(writeRawZip(evil, {{"../escaped.txt", "x"}}));
+  const QString junk = path(QStringLiteral("junk.zip"));
+  ASSERT_TRUE(writeFile(junk, "PK but not a zip"));
+  const struct {
+    QString archive;
+    const char* reason;
+  } cases[] = {
+      {path(QStringLiteral("missing.zip")), "no such file"},
+      {junk, "unreadable archive"},
+      {evil, "../escaped.txt points outside"},
+  };
+  for (const auto& c : cases) {
+    Archive archive;
+    EXPECT_FALSE(archive.decompress(c.archive, path(QStringLiteral("out"))));
+    EXPECT_TRUE(archive.errorString().contains(QLatin1String(c.reason))) << archive.errorString().toStdString();
+  }
+  Archive archive;
+  EXPECT_TRUE(archive.decompress(good, path(QStringLiteral("out"))));
+  EXPECT_TRUE(archive.errorString().isEmpty());
+  archive.createFile(path(QStringLiteral("no-such-source.jpg")), QStringLiteral("image.jpg"));
+  EXPECT_FALSE(archive.compress(path(QStringLiteral("packed.zip"))));
+  EXPECT_TRUE(archive.errorString().contains(QStringLiteral("no-such-source.jpg")));
+}
+
+// Deep names cost a check per folder level per entry: 600 entries 2000 levels deep are refused from
+// their names, before any folder is made.
+TEST_F(ArchiveTest, DeepNamesAndHugeEntryCountsAreRefusedBeforeUnpacking) {
+  QByteArray deep;
+  for (int level = 0; level < 2000; ++level) deep += "d/";
+  std::vector<RawEntry> deepEntries;
+  for (int i = 0; i < 600; ++i) deepEntries.push_back({deep + QByteArray::number(i), "x"});
+  const QString deepZip = path(QStringLiteral("deep.zip"));
+  ASSERT_TRUE(writeRawZip(deepZip, deepEntries));
+  Archive archive;
+  EXPECT_FALSE(archive.decompress(deepZip, path(QStringLiteral("deep"))));
+  EXPECT_TRUE(archive.errorString().contains(QStringLiteral("folders deep")));
+  EXPECT_TRUE(filesBelow(path(QStringLiteral("deep"))).isEmpty());
+
+  QByteArray fits;
+  for (int level = 1; level < Archive::maxNameDepth; ++level) fits += "d/";
+  const QString fitsZip = path(QStringLiteral("fits.zip"));
+  ASSERT_TRUE(writeRawZip(fitsZip, {{fits + "file", "x"}}));
+  EXPECT_TRUE(Archive().decompress(fitsZip, path(QStringLiteral("fits"))));
+
+  std::vector<RawEntry> many;
+  for (int i = 0; i <= Archive::maxEntries; ++i) many.push_back({"f" + QByteArray::number(i), {}});
+  const QString manyZip = path(QStringLiteral("many.zip"));
+  ASSERT_TRUE(writeRawZip(manyZip, many));
+  EXPECT_FALSE(archive.decompress(manyZip, path(QStringLiteral("many"))));
+  EXPECT_TRUE(archive.errorString().contains(QStringLiteral("more than")));
+  EXPECT_TRUE(filesBelow(path(QStringLiteral("many"))).isEmpty());
+}
+
 TEST_F(ArchiveTest, ExistingLinksInTheTargetAreNotWrittenThrough) {
   const QString outside = path(QStringLiteral("outside"));
   const QString target = path(QStringLiteral("target"));
@@ -251,10 +308,11 @@ TEST_F(ArchiveTest, CountsRealBytesWhenTheHeaderUnderstatesTheSize) {
   ASSERT_TRUE(writeFile(zipPath, bytes));
 
   Archive archive;
-  archive.maxUnpackedSize = 256 * 1024;
   int polls = 0;
   archive.progress = [&polls] { return ++polls > 0; };
   EXPECT_FALSE(archive.decompress(zipPath, path(QStringLiteral("out"))));
-  EXPECT_LE(polls, 6);  // stopped right after the limit, not after 4 MiB
+  EXPECT_LE(polls, 2);  // stopped at the first chunk past the declared 10 bytes, not after 4 MiB
+  EXPECT_TRUE(archive.errorString().contains(QStringLiteral("larger than the archive declares")))
+      << archive.errorString().toStdString();
   EXPECT_TRUE(filesBelow(path(QStringLiteral("out"))).isEmpty());
 }

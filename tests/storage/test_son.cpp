@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "storage/son.h"
@@ -25,6 +26,13 @@ void expectSameTree(const SonTag& expected, const SonTag& actual) {
 // A chain of nested tags, depth levels including the root.
 QByteArray nestedXml(int depth) {
   return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+// A root tag with count attributes a0="x", a1="x", ...
+QByteArray manyAttributes(int count) {
+  QByteArray xml("<Root");
+  for (int i = 0; i < count; ++i) xml += " a" + QByteArray::number(i) + "=\"x\"";
+  return xml + "/>";
 }
 
 void buildChain(SonTag& root, int depth) {
@@ -146,6 +154,9 @@ TEST(SonDocument, RefusesMalformedInput) {
       {"odd base64 length", QByteArray("<Root vb=\"QQ==\"/>")},
       {"too deep", nestedXml(SonDocument::maxDepth + 1)},
       {"absurdly deep", nestedXml(100000)},
+      // The XML reader compares every attribute with every other: refused before it gets them.
+      {"100000 attributes", manyAttributes(100000)},
+      {"one attribute too many", manyAttributes(SonDocument::maxAttributes + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,10 +166,31 @@ TEST(SonDocument, RefusesMalformedInput) {
     EXPECT_FALSE(doc.loadFromBytes(c.bytes));
     EXPECT_TRUE(doc.root().name().isEmpty());
     EXPECT_TRUE(doc.root().children().empty());
+    EXPECT_FALSE(doc.errorString().isEmpty());
+    EXPECT_FALSE(doc.errorString().contains(u'\n'));
   }
 
   SonDocument deepest;
   EXPECT_TRUE(deepest.loadFromBytes(nestedXml(SonDocument::maxDepth)));
+  EXPECT_TRUE(deepest.errorString().isEmpty());
+  // Attributes are counted only in tags: '=' in values, comments and processing instructions is text.
+  SonDocument equals;
+  EXPECT_TRUE(equals.loadFromBytes(manyAttributes(SonDocument::maxAttributes) +
+                                   QByteArray("<!-- a=1 b=2 --><?pi a=1 b=2 c=3?>").repeated(10)));
+  EXPECT_TRUE(equals.loadFromBytes("<Root v=\"a=b=c=d=e=f=g=h=i=j=k=l=m=n=o=p=q=r\"/>"));
+}
+
+TEST(SonDocument, RefusesAFileLargerThanTheCapBeforeReadingIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Huge.son"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.write("<Root v=\""));
+  ASSERT_TRUE(file.resize(SonDocument::maxFileSize + 1));  // sparse: no disk or memory taken
+  file.close();
+  SonDocument doc;
+  EXPECT_FALSE(doc.loadFrom(path));
+  EXPECT_TRUE(doc.errorString().contains(QStringLiteral("larger than")));
 }
 
 TEST(SonDocument, SaveRefusesTreeTooDeepToLoadBack) {
@@ -202,7 +234,11 @@ TEST(SonDocument, LoadSonFileChecksTheRootName) {
   EXPECT_TRUE(vyx::loadSonFile(path, QStringLiteral("TManagerFolder"), read));
   EXPECT_EQ(read.root().findTag(QStringLiteral("Skin"))->value(), "Blue");
   EXPECT_FALSE(vyx::loadSonFile(path, QStringLiteral("TManagerPreset"), read));
+  EXPECT_TRUE(read.errorString().contains(QStringLiteral("\"TManagerFolder\", not \"TManagerPreset\"")))
+      << read.errorString().toStdString();
+  EXPECT_TRUE(read.root().children().empty());
   EXPECT_FALSE(vyx::loadSonFile(dir.filePath(QStringLiteral("Missing.son")), QStringLiteral("TManagerFolder"), read));
+  EXPECT_FALSE(read.errorString().isEmpty());
   ASSERT_TRUE(writeFile(path, "<TManagerFolder><Skin v=\"Blue\">"));
   EXPECT_FALSE(vyx::loadSonFile(path, QStringLiteral("TManagerFolder"), read));
 }

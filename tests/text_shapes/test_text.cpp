@@ -396,6 +396,22 @@ TEST(TextTags, MalformedNumberThrowsAndUnknownTagsReachTheHook) {
   EXPECT_THROW(Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{}), EConvertError);
 }
 
+// A single line of a million characters once took 11 GB in glyph outlining: a stored text is capped.
+TEST(TextTags, ATextLongerThanTheCapIsRefused) {
+  for (const int Length : {kMaxTextLength, kMaxTextLength + 1, 1'000'000}) {
+    vyx::SonDocument Document;
+    Document.root().createTag("Text", QString(Length, u'ж'));
+    TGR32_Text Text;
+    if (Length <= kMaxTextLength) {
+      Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{});
+      EXPECT_EQ(Text.Text().size(), Length);
+    } else {
+      EXPECT_THROW(Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{}), EConvertError) << Length;
+      EXPECT_TRUE(Text.Text().isEmpty());
+    }
+  }
+}
+
 TEST(TextTags, TextureNameResolvesAgainstTheDataFolderAndOnlyOutsideFilesArePacked) {
   vyx::SonDocument Document;
   Document.root().createTag("FillTexture")->createTag("Name", "$DataFolder$Texture/paper.jpg");

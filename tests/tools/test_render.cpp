@@ -2,22 +2,39 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
 
+#include "../model/test_page_layer.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "render_job.h"
+#include "test_support.h"
 
 namespace {
 
 constexpr QRgb kFront = 0xFFCC2200, kBack = 0xFF0044AA, kThird = 0xFF00AA00;
 
+// A layer whose drawing runs out of memory, as a huge picture does.
+class StarvingLayer : public TestLayer {
+ public:
+  using TestLayer::TestLayer;
+  static inline const QString kClassName = QStringLiteral("TStarvingLayer");
+  QString ClassName() const override { return kClassName; }
+  void Paint(TBitmap32&) override { throw std::bad_alloc(); }
+};
+
 class RenderTool : public ::testing::Test {
  protected:
-  // A card of Count pages of 50 x 30 mm at 127 dpi (250 x 150 pixels).
-  QString makeCard(int Count, const QString& Name = "card.vpf") {
+  // A card of Count pages of 50 x 30 mm at 127 dpi (250 x 150 pixels); Change adjusts the pages.
+  QString makeCard(int Count, const QString& Name = "card.vpf",
+                   const std::function<void(TGR32_CorePage&)>& Change = {}) {
     TGR32_VyxProjectView Project;
     Project.SetCompanyName("Tavrin Software");
     // A folder of this test process's own: CTest runs the cases side by side.
@@ -32,6 +49,7 @@ class RenderTool : public ::testing::Test {
       Page->PageFormat().SetHeight(30);
       Page->PageFormat().SetQuality(127);
       Page->SetFillSolidColor(Colors[I % 3]);
+      if (Change) Change(*Page);
     }
     const QString Path = Dir.filePath(Name);
     EXPECT_TRUE(Project.Save(Path, true));
@@ -68,6 +86,13 @@ TEST(RenderArguments, Table) {
       {{"card.vpf", "-o", "out.png", "--quality", "abc"}, false, false},
       {{"card.vpf", "-o", "out.png", "--frobnicate"}, false, false},
       {{"a.vpf", "b.vpf", "-o", "out.png"}, false, false},
+      // Not finite numbers pass no range check; fractions of whole numbers were cut off.
+      {{"card.vpf", "-o", "out.png", "--bleed", "nan"}, false, false},
+      {{"card.vpf", "-o", "out.png", "--dpi", "inf"}, false, false},
+      {{"card.vpf", "-o", "out.png", "--dpi", "-nan"}, false, false},
+      {{"card.vpf", "-o", "out.png", "--sheet", "0.5"}, false, false},
+      {{"card.vpf", "-o", "out.png", "--quality", "80.7"}, false, false},
+      {{"card.vpf", "-o", "out.png", "--dpi", "150.5", "--bleed", "2.5", "--quality", "1e2"}, true, false},
   };
   for (const auto& C : Cases) {
     RenderOptions Options;
@@ -119,6 +144,62 @@ TEST_F(RenderTool, FailuresLeaveNoOutput) {
   }
 }
 
+// A sheet that could not be drawn is never written: the run fails in one line that names the card,
+// the sheet and the page.
+TEST_F(RenderTool, ASheetThatCouldNotBeDrawnFailsTheRun) {
+  registerLayerClass<StarvingLayer>(StarvingLayer::kClassName);
+  const QString Card = makeCard(2, "starving.vpf", [](TGR32_CorePage& Page) {
+    if (Page.Index() == 1) Page.Layers().Add<StarvingLayer>();
+  });
+  const RenderResult Result = render({Card, "-o", Dir.filePath("out/x.png")});
+  EXPECT_FALSE(Result.Ok);
+  EXPECT_TRUE(Result.Error.startsWith(Card + ": sheet 1: page 2")) << Result.Error.toStdString();
+  EXPECT_TRUE(Result.Error.endsWith(": not enough memory")) << Result.Error.toStdString();
+  EXPECT_TRUE(outputs().isEmpty());
+}
+
+// Sizes are weighed before anything is allocated: a sheet above the budget is refused in words.
+TEST_F(RenderTool, SheetsAboveThePixelBudgetAreRefusedBeforeAllocating) {
+  const QString Card = makeCard(2, "poster.vpf", [](TGR32_CorePage& Page) {
+    Page.PageFormat().SetUnits(pfuPx);
+    Page.PageFormat().SetWidth(15000);  // 225 megapixels: below the largest bitmap, above the budget
+    Page.PageFormat().SetHeight(15000);
+  });
+  const RenderResult Result = render({Card, "-o", Dir.filePath("out/x.png")});
+  EXPECT_FALSE(Result.Ok);
+  EXPECT_EQ(Result.Error,
+            Card + ": sheet 0 would be 15000 x 15000 pixels, more than the 200 megapixels a sheet may have");
+  const RenderResult AtHighDpi =
+      render({makeCard(2), "-o", Dir.filePath("out/x.png"), "--dpi", "2400", "--sheet", "1"});
+  EXPECT_TRUE(AtHighDpi.Ok) << AtHighDpi.Error.toStdString();  // 4724 x 2835 fits
+  QFile::remove(Dir.filePath("out/x.png"));
+  EXPECT_TRUE(outputs().isEmpty());
+}
+
+// A damaged image is left out with a warning that names it as inside the project and says why.
+TEST_F(RenderTool, DamagedImagesAreNamedInTheWarnings) {
+  QImage Photo(64, 64, QImage::Format_RGB32);
+  for (int Y = 0; Y < 64; ++Y) {
+    for (int X = 0; X < 64; ++X) Photo.setPixel(X, Y, qRgb(X * 4, (X * Y * 37) % 256, Y * 4));
+  }
+  const QString Jpeg = Dir.filePath("photo.jpg");
+  ASSERT_TRUE(Photo.save(Jpeg));
+  QFile File(Jpeg);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(File.resize(File.size() * 2 / 3));
+  File.close();
+  const QString Card = makeCard(2, "damaged.vpf", [&Jpeg](TGR32_CorePage& Page) {
+    Page.SetFillType(pftPicture);
+    Page.FillPicture().SetName(Jpeg);
+  });
+  const RenderResult Result = render({Card, "-o", Dir.filePath("out/x.png")});
+  ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
+  ASSERT_FALSE(Result.Missing.isEmpty());
+  EXPECT_TRUE(Result.Missing.front().endsWith(".jpg (damaged: the file is cut short)"))
+      << Result.Missing.front().toStdString();
+  EXPECT_FALSE(Result.Missing.front().contains('/')) << Result.Missing.front().toStdString();
+}
+
 TEST_F(RenderTool, UnreadableProjectIsAnError) {
   QFile Junk(Dir.filePath("junk.vpf"));
   ASSERT_TRUE(Junk.open(QIODevice::WriteOnly));
@@ -126,7 +207,69 @@ TEST_F(RenderTool, UnreadableProjectIsAnError) {
   Junk.close();
   const RenderResult Result = render({Dir.filePath("junk.vpf"), "-o", Dir.filePath("out/x.png")});
   EXPECT_FALSE(Result.Ok);
+  EXPECT_TRUE(Result.Error.startsWith(Dir.filePath("junk.vpf") + ": unreadable archive")) << Result.Error.toStdString();
   EXPECT_TRUE(outputs().isEmpty());
+}
+
+// The program itself, as a print shop runs it.
+class RenderProgram : public RenderTool {
+ protected:
+  QProcess& start(const QStringList& Arguments) {
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("TMPDIR", Temp.path());
+    Process.setProcessEnvironment(Environment);
+    Process.start(QStringLiteral(VELMINO_RENDER_PROGRAM), Arguments);
+    EXPECT_TRUE(Process.waitForStarted());
+    return Process;
+  }
+  // Every file and folder below the program's temporary folder.
+  QStringList leftovers() const {
+    QStringList Found;
+    QDirIterator It(Temp.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (It.hasNext()) Found << It.next();
+    return Found.filter(QStringLiteral("Velmino-render-"));
+  }
+  QTemporaryDir Temp;
+  QProcess Process;
+};
+
+// Stopped by a signal, the program removes the sheets it had begun and the project it unpacked.
+TEST_F(RenderProgram, ASignalLeavesNoSheetAndNoTemporaryFiles) {
+  const QString Card = makeCard(2);
+  for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(Signal);
+    QProcess& Running = start({Card, "-o", Dir.filePath("out/big.png"), "--dpi", "2400"});
+    // As soon as it has unpacked the card: it is then loading or drawing.
+    while (leftovers().isEmpty() && Running.state() == QProcess::Running) QThread::msleep(1);
+    ::kill(pid_t(Running.processId()), Signal);
+    ASSERT_TRUE(Running.waitForFinished(60000));
+    EXPECT_EQ(Running.exitCode(), 128 + Signal);
+    EXPECT_TRUE(outputs().isEmpty()) << outputs().join(' ').toStdString();
+    EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+  }
+}
+
+// Library chatter (libpng here) never reaches standard error: each line there is the program's own.
+TEST_F(RenderProgram, StandardErrorHoldsOnlyTheProgramsOwnLines) {
+  QImage Picture(32, 32, QImage::Format_RGB32);
+  Picture.fill(qRgb(200, 10, 10));
+  const QString Png = Dir.filePath("picture.png");
+  ASSERT_TRUE(Picture.save(Png));
+  QFile File(Png);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(File.resize(File.size() - 20));
+  File.close();
+  const QString Card = makeCard(2, "chatty.vpf", [&Png](TGR32_CorePage& Page) {
+    Page.SetFillType(pftPicture);
+    Page.FillPicture().SetName(Png);
+  });
+  QProcess& Running = start({Card, "-o", Dir.filePath("out/x.png")});
+  ASSERT_TRUE(Running.waitForFinished(60000));
+  EXPECT_EQ(Running.exitCode(), 0);
+  const QStringList Lines = QString::fromLocal8Bit(Running.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+  for (const QString& Line : Lines)
+    EXPECT_TRUE(Line.startsWith("velmino-render: warning: " + Card)) << Line.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // velmino-render: renders the sheets of a Velmino card to image files, without a display.
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 #include "editing/bootstrap.h"
 #include "render_job.h"
@@ -9,9 +14,48 @@ namespace {
 
 void printLine(FILE* Stream, const QString& Line) { std::fprintf(Stream, "%s\n", Line.toLocal8Bit().constData()); }
 
+// The signals that end a run early.
+sigset_t endingSignals() {
+  sigset_t Set;
+  sigemptyset(&Set);
+  for (int Signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&Set, Signal);
+  return Set;
+}
+
+// The ending signals are blocked in every thread and taken by one watcher, which removes what the
+// run has written and ends the process with the usual status of that signal. Before any other
+// thread exists, so that all of them inherit the mask.
+void watchEndingSignals() {
+  const sigset_t Set = endingSignals();
+  pthread_sigmask(SIG_BLOCK, &Set, nullptr);
+  std::thread([Set] {
+    int Signal = 0;
+    if (sigwait(&Set, &Signal) != 0) return;
+    removeRenderLeftovers();
+    _exit(128 + Signal);
+  }).detach();
+}
+
+// Libraries report on standard error in their own words (libpng and libtiff directly, the image
+// plug-ins through Qt's messages). The renderer speaks in one line of its own, and what matters
+// reaches it as a failed read or draw: the standard error of the process goes to /dev/null, and the
+// program writes to a copy of the original. Returns that copy.
+FILE* silenceLibraries() {
+  const int Own = ::dup(STDERR_FILENO);
+  const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  FILE* Stream = Own >= 0 ? ::fdopen(Own, "w") : nullptr;
+  if (!Stream || Null < 0) return stderr;
+  ::fcntl(Own, F_SETFD, FD_CLOEXEC);
+  ::dup2(Null, STDERR_FILENO);
+  ::close(Null);
+  return Stream;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  watchEndingSignals();
+  FILE* Errors = silenceLibraries();
   // Text needs fonts, which the offscreen platform provides without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
@@ -23,14 +67,17 @@ int main(int argc, char** argv) {
       std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
       return 0;
     }
-    printLine(stderr, QStringLiteral("velmino-render: ") + Error);
+    printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
   bootstrapVelmino({.DataFolder = renderDataFolder(Options)});
   const RenderResult Result = renderProject(Options);
-  for (const QString& Missing : Result.Missing) printLine(stderr, QStringLiteral("velmino-render: warning: cannot read ") + Missing);
+  for (const QString& Missing : Result.Missing) {
+    printLine(Errors,
+              QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
+  }
   if (!Result.Ok) {
-    printLine(stderr, QStringLiteral("velmino-render: ") + Result.Error);
+    printLine(Errors, QStringLiteral("velmino-render: ") + Result.Error);
     return 1;
   }
   for (const QString& File : Result.Written) printLine(stdout, File);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
+#include <mutex>
+#include <type_traits>
 
 #include "imaging/bitmap.h"
 #include "imaging/file_helpers.h"
@@ -39,43 +41,196 @@ void dropAlpha(TBitmap32& Bitmap) {
   for (qint64 I = 0, N = qint64(Bitmap.Width()) * Bitmap.Height(); I < N; ++I) Pixel[I] |= 0xFF000000u;
 }
 
-bool writeSheet(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File) {
+qint64 pixelCount(const QSize& Size) { return qint64(Size.width()) * Size.height(); }
+
+QString megapixels(qint64 Pixels) { return QString::number(double(Pixels) / 1e6, 'f', 0); }
+
+// Why the sheet cannot be drawn within the pixel budget, before anything is allocated: the sheet at
+// the resolution asked for, and each page's background at its own; empty when it can.
+QString sizeProblem(const TGR32_CoreProject& Project, int Sheet, const QSize& Size) {
+  if (Size.isEmpty()) return QStringLiteral("sheet %1 has no pixels (its pages have no size)").arg(Sheet);
+  const auto tooLarge = [](const QString& What, const QSize& Pixels) {
+    return QStringLiteral("%1 would be %2 x %3 pixels, more than the %4 megapixels a sheet may have")
+        .arg(What)
+        .arg(Pixels.width())
+        .arg(Pixels.height())
+        .arg(megapixels(kMaxSheetPixels));
+  };
+  if (pixelCount(Size) > kMaxSheetPixels) return tooLarge(QStringLiteral("sheet %1").arg(Sheet), Size);
+  for (const TGR32_CorePage* Page : SheetPages(Project, Sheet)) {
+    int W = 0, H = 0;
+    Page->PageFormat().OriginalSize(W, H);
+    if (qint64(W) * H > kMaxSheetPixels) return tooLarge(PageDescription(*Page), QSize(W, H));
+  }
+  return {};
+}
+
+// Draws the sheet and writes it to File; on failure Error names the sheet, page or file and says why.
+bool writeSheet(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File,
+                QString& Error) {
   const QSize Size = SheetSize(Project, Sheet, Options.Dpi);
-  if (Size.isEmpty()) return false;
+  Error = sizeProblem(Project, Sheet, Size);
+  if (!Error.isEmpty()) return false;
   TGR32_Bitmap Bitmap;
   Bitmap.SetSize(Size.width(), Size.height());
   Bitmap.Clear(clWhite32);
   const int Bleed = int(std::nearbyint(Options.BleedMm / 25.4 * sheetDpi(Project, Sheet, Options.Dpi)));
-  DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, Bleed, Sheet);
+  QString PageError;
+  if (!DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, Bleed, Sheet, &PageError)) {
+    Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(PageError);
+    return false;
+  }
   dropAlpha(Bitmap);
   TGR32_ImageEnSaveProp Jpeg;
   Jpeg.JPEG.Compress = Options.Quality;
-  return Bitmap.SaveImageEn(File, &Jpeg);
+  if (Bitmap.SaveImageEn(File, &Jpeg)) return true;
+  Error = QStringLiteral("sheet %1: cannot write the image file %2").arg(Sheet).arg(File);
+  return false;
 }
 
-// Removes the project's temporary folder when the render ends, however it ends.
-class TemporaryFolderRemoval {
+// What an interrupted run leaves behind and must go: the project's temporary folder and the sheets
+// not yet renamed into place. Whatever writes files holds the lock, so that the signal watcher
+// removes them only between writes.
+struct Leftovers {
+  std::mutex Lock;
+  QString Folder;
+  QStringList Files;
+};
+
+Leftovers& leftovers() {
+  static Leftovers Instance;
+  return Instance;
+}
+
+using LeftoversLock = std::lock_guard<std::mutex>;
+
+// The project's temporary folder for the life of the render: created anew, and removed when the
+// render ends, however it ends.
+class TemporaryFolder {
  public:
-  explicit TemporaryFolderRemoval(QString Folder) : FFolder(std::move(Folder)) {}
-  ~TemporaryFolderRemoval() { QDir(FFolder).removeRecursively(); }
-  TemporaryFolderRemoval(const TemporaryFolderRemoval&) = delete;
-  TemporaryFolderRemoval& operator=(const TemporaryFolderRemoval&) = delete;
+  explicit TemporaryFolder(TGR32_CoreProject& Project) {
+    const LeftoversLock Lock(leftovers().Lock);
+    Project.ClearTemp();
+    FFolder = Project.TempFolder();
+    leftovers().Folder = FFolder;
+  }
+  ~TemporaryFolder() {
+    const LeftoversLock Lock(leftovers().Lock);
+    QDir(FFolder).removeRecursively();
+    leftovers().Folder.clear();
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
  private:
   QString FFolder;
 };
 
-// Removes the files of an unfinished run.
-void removeAll(const QStringList& Files) {
-  for (const QString& File : Files) QFile::remove(File);
+// The hidden name a sheet is written to before the run renames it into place; it keeps the
+// extension, which picks the format.
+QString partialName(const QString& File) {
+  const QFileInfo Info(File);
+  return Info.path() + QStringLiteral("/.velmino-render-%1-").arg(QCoreApplication::applicationPid()) + Info.fileName();
 }
 
-QStringList missingSince(qsizetype Before) {
-  const QStringList& All = missingFileList();
-  return All.mid(Before);
+// The sheets of one run: written under hidden names, renamed into place only when all of them are
+// written; whatever is left is removed when the run ends.
+class SheetFiles {
+ public:
+  SheetFiles() = default;
+  SheetFiles(const SheetFiles&) = delete;
+  SheetFiles& operator=(const SheetFiles&) = delete;
+  ~SheetFiles() {
+    const LeftoversLock Lock(leftovers().Lock);
+    for (const QString& Partial : FPartial) {
+      QFile::remove(Partial);
+      leftovers().Files.removeAll(Partial);
+    }
+  }
+
+  bool write(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File, QString& Error) {
+    const QString Partial = partialName(File);
+    const LeftoversLock Lock(leftovers().Lock);
+    leftovers().Files << Partial;
+    FPartial << Partial;
+    FFinal << File;
+    return writeSheet(Project, Options, Sheet, Partial, Error);
+  }
+
+  // Moves every sheet into place; on failure none stays there.
+  bool commit(QString& Error) {
+    const LeftoversLock Lock(leftovers().Lock);
+    for (int I = 0; I < FPartial.size(); ++I) {
+      QFile::remove(FFinal[I]);
+      if (QFile::rename(FPartial[I], FFinal[I])) continue;
+      Error = QStringLiteral("cannot write the image file %1").arg(FFinal[I]);
+      for (int Done = 0; Done < I; ++Done) QFile::remove(FFinal[Done]);
+      return false;
+    }
+    for (const QString& Partial : FPartial) leftovers().Files.removeAll(Partial);
+    FPartial.clear();
+    return true;
+  }
+
+  const QStringList& files() const { return FFinal; }
+
+ private:
+  QStringList FPartial;
+  QStringList FFinal;
+};
+
+// Images of the project that could not be read, named as inside the project, with the reason.
+QStringList missingSince(qsizetype Before, const QString& TempFolder) {
+  QStringList Lines;
+  for (const QString& Path : missingFileList().mid(Before)) {
+    const QString Name = Path.startsWith(TempFolder) ? Path.mid(TempFolder.size()) : Path;
+    const QString Reason = missingFileReason(Path);
+    Lines << (Reason.isEmpty() ? Name : Name + QStringLiteral(" (") + Reason + ')');
+  }
+  return Lines;
+}
+
+// Parses a number option: finite, in [Min, Max], and whole for whole-number options.
+template <class T>
+bool parseNumber(const QString& Option, const QString& Text, double Min, double Max, T& Out, QString& Error) {
+  bool Ok = false;
+  const double N = Text.toDouble(&Ok);
+  constexpr bool Whole = std::is_integral_v<T>;
+  if (!Ok || !std::isfinite(N) || N < Min || N > Max || (Whole && N != std::trunc(N))) {
+    Error = QStringLiteral("%1: %2 is not a %3 from %4 to %5")
+                .arg(Option, Text, Whole ? QStringLiteral("whole number") : QStringLiteral("number"))
+                .arg(Min)
+                .arg(Max);
+    return false;
+  }
+  Out = static_cast<T>(N);
+  return true;
+}
+
+// Renders the sheets the options ask for and puts them in place; the error, or empty with Written
+// filled.
+QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
+  const int First = Options.Sheet >= 0 ? Options.Sheet : 0;
+  const int Last = Options.Sheet >= 0 ? Options.Sheet : SheetCount(Project) - 1;
+  SheetFiles Files;
+  QString Error;
+  for (int Sheet = First; Sheet <= Last; ++Sheet) {
+    const QString File = Options.Sheet >= 0 ? Options.Output : SheetFileName(Options.Output, Sheet);
+    if (!Files.write(Project, Options, Sheet, File, Error)) return QStringLiteral("%1: %2").arg(Options.Project, Error);
+  }
+  if (!Files.commit(Error)) return Error;
+  Written = Files.files();
+  return {};
 }
 
 }  // namespace
+
+void removeRenderLeftovers() {
+  Leftovers& Left = leftovers();
+  const LeftoversLock Lock(Left.Lock);
+  for (const QString& File : Left.Files) QFile::remove(File);
+  if (!Left.Folder.isEmpty()) QDir(Left.Folder).removeRecursively();
+}
 
 QString renderUsage() {
   return QStringLiteral(
@@ -114,15 +269,7 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
     };
     auto number = [&](auto& Out, double Min, double Max) {
       QString Text;
-      if (!value(Text)) return false;
-      bool Ok = false;
-      const double N = Text.toDouble(&Ok);
-      if (!Ok || N < Min || N > Max) {
-        Error = QStringLiteral("%1: %2 is not a number from %3 to %4").arg(Arg, Text).arg(Min).arg(Max);
-        return false;
-      }
-      Out = static_cast<std::remove_reference_t<decltype(Out)>>(N);
-      return true;
+      return value(Text) && parseNumber(Arg, Text, Min, Max, Out, Error);
     };
     bool Ok = true;
     if (Arg == "-h" || Arg == "--help") {
@@ -178,34 +325,29 @@ RenderResult renderProject(const RenderOptions& Options) {
     // A folder of its own, so that a running Velmino keeps its temporary files.
     Project.SetCompanyName(QStringLiteral("Tavrin Software"));
     Project.SetProgramName(QStringLiteral("Velmino-render-%1").arg(QCoreApplication::applicationPid()));
-    Project.ClearTemp();
-    const TemporaryFolderRemoval Removal(Project.TempFolder());
+    const TemporaryFolder Temporary(Project);
     const QString Data = renderDataFolder(Options);
     Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = Data;
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
-    if (!Project.Load(Options.Project, true)) {
-      Result.Error = QStringLiteral("%1: cannot read the project").arg(Options.Project);
+    bool Loaded = false;
+    {
+      const LeftoversLock Lock(leftovers().Lock);
+      Loaded = Project.Load(Options.Project, true);
+    }
+    if (!Loaded) {
+      Result.Error = Project.ErrorString();
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
     } else {
-      const int First = Options.Sheet >= 0 ? Options.Sheet : 0;
-      const int Last = Options.Sheet >= 0 ? Options.Sheet : SheetCount(Project) - 1;
-      for (int Sheet = First; Sheet <= Last; ++Sheet) {
-        const QString File = Options.Sheet >= 0 ? Options.Output : SheetFileName(Options.Output, Sheet);
-        if (!writeSheet(Project, Options, Sheet, File)) {
-          removeAll(Result.Written);
-          Result.Written.clear();
-          Result.Error = QStringLiteral("%1: cannot write the image").arg(File);
-          break;
-        }
-        Result.Written << File;
-      }
+      Result.Error = renderSheets(Project, Options, Result.Written);
       Result.Ok = Result.Error.isEmpty();
     }
-    Result.Missing = missingSince(MissingBefore);
+    // Files of the card are named as inside it, not by where they were unpacked.
+    Result.Error.replace(Project.TempFolder(), QString());
+    Result.Missing = missingSince(MissingBefore, Project.TempFolder());
     return Result;
-  } catch (const std::exception& Error) {
-    return failure(QStringLiteral("%1: %2").arg(Options.Project, QString::fromUtf8(Error.what())));
+  } catch (...) {
+    return failure(QStringLiteral("%1: %2").arg(Options.Project, QString::fromStdString(currentFailureReason())));
   }
 }

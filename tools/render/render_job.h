@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// A sheet, and the background of each of its pages, may have at most this many pixels (4 bytes each):
+// a larger one is refused before anything is allocated.
+constexpr qint64 kMaxSheetPixels = 200'000'000;
+
 struct RenderOptions {
   QString Project;      // ".vpf", ".vtf" or ".ctf"
   QString Output;       // first sheet's file; its extension picks the format
@@ -19,7 +23,7 @@ struct RenderResult {
   bool Ok = false;
   QString Error;         // one line, when not Ok
   QStringList Written;   // files written, in order
-  QStringList Missing;   // image files the project refers to that could not be read
+  QStringList Missing;   // images the project refers to that could not be read, with the reason
 };
 
 // Parses the command line (without the program name). Returns false with a message in Error, or
@@ -31,5 +35,10 @@ QString renderUsage();
 // installs for the user.
 QString renderDataFolder(const RenderOptions& Options);
 
-// Call bootstrapVelmino first. Never throws. On failure no output file of this run is left behind.
+// Call bootstrapVelmino first. Never throws. On failure no output file of this run is left behind:
+// sheets are written under hidden names and renamed into place only when every one of them is complete.
 RenderResult renderProject(const RenderOptions& Options);
+
+// Removes what a run in progress has written so far: its temporary folder and the sheets not yet in
+// place. For a signal that ends the process; waits while a file is being written.
+void removeRenderLeftovers();
