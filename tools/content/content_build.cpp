@@ -17,7 +17,10 @@ const QDateTime kEntryTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
 using Maker = void (*)(ContentContext&);
 
 // Fonts come first: the makers after them draw with the bundled faces.
-const Maker kMakers[] = {makeLanguage, makeFixedImages, makeGradients, makeTextures, makeBackgrounds};
+const Maker kMakers[] = {makeFonts,   makeLanguage, makeFixedImages, makeGradients,     makeTextures,
+                         makeBackgrounds, makeFrames, makeMasks,     makeShapes,        makeTextStyles,
+                         makeClipart, makeGreetingWords, makeFilters, makeSkins,        makeIcons,
+                         makeMarkers, makeTemplates};
 
 QStringList filesBelow(const QString& Folder) {
   QStringList Files;

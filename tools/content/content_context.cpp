@@ -59,8 +59,10 @@ QString ContentContext::readSource(const QString& Relative) {
 
 bool ContentContext::saveImage(const QImage& Image, const QString& Relative, int Quality) {
   QImageWriter Writer(stagePath(Relative));
+  // Frame pictures and masks are JPEG files under their own extensions.
+  if (Relative.endsWith(QLatin1String(".frame")) || Relative.endsWith(QLatin1String(".mask"))) Writer.setFormat("jpeg");
   if (Quality >= 0) Writer.setQuality(Quality);
-  if (Relative.endsWith(QLatin1String(".jpg"))) Writer.setOptimizedWrite(true);
+  if (Writer.format() == "jpeg" || Relative.endsWith(QLatin1String(".jpg"))) Writer.setOptimizedWrite(true);
   const bool Written = !Image.isNull() && Writer.write(Image);
   if (!Written) fail(QStringLiteral("cannot write %1: %2").arg(Relative, Writer.errorString()));
   return Written;
@@ -80,6 +82,11 @@ bool ContentContext::copyOutside(const QString& File, const QString& Relative) {
   if (QFile::copy(File, Target)) return true;
   fail(QStringLiteral("cannot copy %1").arg(File));
   return false;
+}
+
+QString ContentContext::packageOf(const QString& File) const {
+  const LicensedSource* Source = FLicences.sourceOf(File);
+  return Source ? Source->Package : QString();
 }
 
 void ContentContext::addInput(const QString& File) {

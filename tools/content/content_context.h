@@ -35,6 +35,8 @@ class ContentContext {
   bool copyOutside(const QString& File, const QString& Relative);
   // True when the licence list covers File; otherwise records the refusal.
   bool checkOutside(const QString& File);
+  // The package of an outside file as the licence list names it; empty when unlisted.
+  QString packageOf(const QString& File) const;
   // Records an input read by other means (QSvgRenderer, QFontDatabase).
   void addInput(const QString& File);
 
