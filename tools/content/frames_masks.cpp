@@ -366,9 +366,9 @@ void writeFull(ContentContext& Context, const FullFrame& Recipe, quint32 Seed) {
   Frame.SetTypes(fbtFull);
   const QRectF W = Recipe.Window.boundingRect();
   Frame.SetRect({float(W.left() / kW), float(W.top() / kH), float(W.right() / kW), float(W.bottom() / kH)});
-  Frame.Frame().SetName(Context.stagePath(Folder + Name + ".jpg"));
-  Frame.MaskA().SetName(Context.stagePath(Folder + Name + "Window.jpg"));
-  Frame.MaskB().SetName(Context.stagePath(Folder + Name + "Outline.jpg"));
+  Frame.Frame().SetName(Context.stagePath(Folder + Name + ".frame"));
+  Frame.MaskA().SetName(Context.stagePath(Folder + Name + "Window.mask"));
+  Frame.MaskB().SetName(Context.stagePath(Folder + Name + "Outline.mask"));
   if (!saveDefinition(Frame, Context.stagePath(Folder + Name + ".son"))) Context.fail(QStringLiteral("cannot write frame %1").arg(Name));
   Context.saveImage(fullThumbnail(Picture, MaskA, MaskB), Folder + Name + ".son.png");
 }
@@ -382,7 +382,7 @@ void writeExt(ContentContext& Context, const ExtFrame& Recipe, quint32 Seed) {
   Frame.SetEnable(true);
   Frame.SetTypes(fbtExt);
   Frame.SetSize(8);
-  Frame.Frame().SetName(Context.stagePath(Folder + Name + ".jpg"));
+  Frame.Frame().SetName(Context.stagePath(Folder + Name + ".frame"));
   if (!saveDefinition(Frame, Context.stagePath(Folder + Name + ".son"))) Context.fail(QStringLiteral("cannot write frame %1").arg(Name));
   Context.saveImage(extThumbnail(Strip), Folder + Name + ".son.png");
 }

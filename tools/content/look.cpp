@@ -1,5 +1,6 @@
 // The program's look and the filter gallery: filter thumbnails and presets, skins, icons from the
 // icon theme, page-type pictures, marker sets and cursors.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSvgRenderer>
@@ -243,20 +244,45 @@ QImage handle(const MarkerSet& Set, bool Enabled, bool Round, bool Rotate) {
   return Image;
 }
 
-// A cursor: a PNG whose "HotSpotX"/"HotSpotY" texts give the hot spot (loaded as QCursor(pixmap, x, y)).
+// A cursor picture of 32 x 32 pixels drawn about its centre, which is the hot spot.
+const int kCursorSide = 32;
+
 QImage cursor(const std::function<void(QPainter&)>& Draw) {
-  QImage Image = canvas(32, 32);
+  QImage Image = canvas(kCursorSide, kCursorSide);
   QPainter Painter(&Image);
   prepare(Painter);
-  Painter.translate(16, 16);
+  Painter.translate(kCursorSide / 2, kCursorSide / 2);
   Painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Draw(Painter);
   Painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Draw(Painter);
-  Painter.end();
-  Image.setText(QStringLiteral("HotSpotX"), QStringLiteral("16"));
-  Image.setText(QStringLiteral("HotSpotY"), QStringLiteral("16"));
   return Image;
+}
+
+void appendWord(QByteArray& Bytes, quint16 Value) { Bytes.append(char(Value & 0xFF)).append(char(Value >> 8)); }
+
+void appendLong(QByteArray& Bytes, quint32 Value) {
+  appendWord(Bytes, quint16(Value & 0xFFFF));
+  appendWord(Bytes, quint16(Value >> 16));
+}
+
+// A cursor file: the icon directory of type 2 (cursor) with one entry holding the hot spot, whose
+// picture is stored as PNG. Qt reads it as "cur"; our loader takes the hot spot from the entry.
+QByteArray cursorFile(const QImage& Image, QPoint HotSpot) {
+  QByteArray Png;
+  QBuffer Buffer(&Png);
+  Buffer.open(QIODevice::WriteOnly);
+  Image.save(&Buffer, "PNG");
+  QByteArray File;
+  appendWord(File, 0);  // reserved
+  appendWord(File, 2);  // cursor
+  appendWord(File, 1);  // one picture
+  File.append(char(Image.width() & 0xFF)).append(char(Image.height() & 0xFF)).append(char(0)).append(char(0));
+  appendWord(File, quint16(HotSpot.x()));
+  appendWord(File, quint16(HotSpot.y()));
+  appendLong(File, quint32(Png.size()));
+  appendLong(File, quint32(File.size() + 4));
+  return File + Png;
 }
 
 void doubleArrow(QPainter& P, double Angle) {
@@ -280,9 +306,9 @@ void writeCursors(ContentContext& Context) {
   };
   Context.group(QStringLiteral("Cursor"), QStringLiteral("Standard"), QStringLiteral("Стандартные"));
   for (const auto& [Name, Draw] : Cursors) {
-    // Written as PNG whatever the name says; readers detect the format from the content.
-    const QImage Image = cursor(Draw);
-    if (!Image.save(Context.stagePath(QStringLiteral("Cursor/Standard/%1").arg(QLatin1String(Name))), "PNG")) {
+    QFile File(Context.stagePath(QStringLiteral("Cursor/Standard/%1").arg(QLatin1String(Name))));
+    const QByteArray Bytes = cursorFile(cursor(Draw), QPoint(kCursorSide / 2, kCursorSide / 2));
+    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size()) {
       Context.fail(QStringLiteral("cannot write cursor %1").arg(QLatin1String(Name)));
     }
   }

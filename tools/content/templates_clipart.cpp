@@ -2,6 +2,7 @@
 // like a user's card and saved as template archives with their thumbnails.
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@
 namespace {
 
 const QString kClipartSource = QStringLiteral("/usr/share/openclipart/svg/");
+// Longer side of a template's thumbnail in pixels.
+const int kThumbnailSide = 320;
 
 // ---- templates ----
 
@@ -100,6 +103,7 @@ class TemplateMaker {
   void addHappy(TGR32_CorePage& Page, const QString& File, const TFloatRect& Box);
   bool save(TGR32_CoreProject& Project, const QString& Relative);
   void prepare(TGR32_CoreProject& Project);
+  QString libraryFile(const QString& Relative) const;
 
   ContentContext& FContext;
   QString FRoot;
@@ -114,10 +118,10 @@ void TemplateMaker::prepare(TGR32_CoreProject& Project) {
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-content-%1").arg(QCoreApplication::applicationPid()));
   Project.ClearTemp();
-  // Photos are replaced by the placeholder of the installed library ("$DataFolder$/Blank.png").
+  // Photos are replaced by the placeholder, which each reader resolves to its own library's "Image" folder.
   TGR32_SaveProperty& Save = Project.SaveProperty();
   Save.DataFolder = FRoot + "Data/";
-  Save.BlankImageName = FRoot + "Data/Blank.png";
+  Save.BlankImageName = FRoot + "Image/Blank.png";
   Save.DrawBlankImageName = FRoot + "Image/DrawBlank.png";
   Save.IncludeData = true;
   Save.ReplaceToBlank = true;
@@ -137,19 +141,33 @@ TGR32_CorePage* TemplateMaker::addPage(TGR32_CoreProject& Project, const Templat
   Page->PageFormat().SetQuality(150);
   Page->PageFormat().SetOrientation(Recipe.Landscape ? pfoLandscape : pfoPortrait);
   Page->SetFillType(pftPicture);
-  Page->FillPicture().SetName(FRoot + "Background/" + QLatin1String(Recipe.Background));
+  Page->FillPicture().SetName(libraryFile("Background/" + QLatin1String(Recipe.Background)));
   return Page;
+}
+
+// A file of the staged library. A reduced build makes only the first few of each kind, so a recipe's
+// choice falls back to the first staged file of its kind with the same extension.
+QString TemplateMaker::libraryFile(const QString& Relative) const {
+  const QString Path = FRoot + Relative;
+  if (!FContext.reduced() || QFileInfo::exists(Path)) return Path;
+  const QString Kind = Relative.section(u'/', 0, 0);
+  QDirIterator It(FRoot + Kind, {u'*' + Relative.mid(Relative.lastIndexOf(u'.'))}, QDir::Files, QDirIterator::Subdirectories);
+  QStringList Found;
+  while (It.hasNext()) Found << It.next();
+  Found.sort();
+  return Found.isEmpty() ? Path : Found.first();
 }
 
 void TemplateMaker::addPhoto(TGR32_CorePage& Page, const TFloatRect& Box, const TemplateRecipe& Recipe) {
   auto* Photo = Page.Layers().Add<TGR32_PictureLayer>();
-  Photo->Picture().SetName(FRoot + "Data/Blank.png");
+  Photo->Picture().SetName(FRoot + "Image/Blank.png");
   Photo->SetLocation(Box);
-  // Framed photos in templates wait for a fault in saving frame pictures into project archives; the
-  // frame's template shows its photo in a soft-edged window meanwhile.
-  if (Recipe.Mask || Recipe.Frame) {
+  if (Recipe.Frame) {
+    const QString Frame = libraryFile("Frame/" + QLatin1String(Recipe.Frame) + ".son");
+    if (!Photo->Frame().LoadSon(Frame)) FContext.fail(QStringLiteral("cannot read the frame %1").arg(Frame));
+  } else if (Recipe.Mask) {
     Photo->SetMaskEnable(true);
-    Photo->Mask().SetName(FRoot + "Mask/" + QLatin1String(Recipe.Mask ? Recipe.Mask : "Soft/SoftRounded") + ".jpg");
+    Photo->Mask().SetName(libraryFile("Mask/" + QLatin1String(Recipe.Mask) + ".jpg"));
   }
   Photo->Shadow().SetEnable(true);
 }
@@ -180,13 +198,26 @@ void TemplateMaker::addText(TGR32_CorePage& Page, const QString& Text, const QSt
 
 void TemplateMaker::addHappy(TGR32_CorePage& Page, const QString& File, const TFloatRect& Box) {
   auto* Clipart = Page.Layers().Add<TGR32_ClipartLayer>();
-  Clipart->Picture().SetName(FRoot + "Clipart/Happy/" + File);
+  Clipart->Picture().SetName(libraryFile("Clipart/Happy/" + File));
   Clipart->SetLocation(Box);
 }
 
 
+// Pages and layers are captioned by their place, not by the process-wide counters that number them
+// when created, so that a template does not depend on what the builder made before it.
+void captionByPlace(TGR32_CoreProject& Project) {
+  for (int P = 0; P < Project.Pages().Count(); ++P) {
+    TGR32_CorePage& Page = *Project.Pages().Items(P);
+    Page.SetCaption(QStringLiteral("Страница %1").arg(P + 1));
+    for (int L = 0; L < Page.Layers().Count(); ++L) {
+      if (auto* Layer = dynamic_cast<TGR32_CoreLayer*>(Page.Layers().Content(L))) Layer->SetCaption(QStringLiteral("Слой %1").arg(L + 1));
+    }
+  }
+}
+
 bool TemplateMaker::save(TGR32_CoreProject& Project, const QString& Relative) {
   const QString Target = FContext.stagePath(Relative);
+  captionByPlace(Project);
   QTemporaryDir Work;
   const QString Raw = Work.filePath(QStringLiteral("raw.vtf"));
   bool Saved = Project.Save(Raw, false);
@@ -194,11 +225,9 @@ bool TemplateMaker::save(TGR32_CoreProject& Project, const QString& Relative) {
   // Repacked with sorted entries and a fixed time, so that the library builds to the same bytes.
   const QString Unpacked = Work.filePath(QStringLiteral("unpacked"));
   Saved = Saved && vyx::Archive().decompress(Raw, Unpacked) && packFolder(Unpacked, Target);
-  const QSize Size = SheetSize(Project, 0, 40);
+  // The gallery shows what the recipient first sees: the front page, whatever the card's fold.
   TBitmap32 Thumb;
-  Thumb.SetSize(Size.width(), Size.height());
-  Thumb.Clear(0xFFFFFFFF);
-  DrawSheetPreview(Project, 0, Thumb, true);
+  Project.Pages().Items(0)->GetThumbnail(Thumb, QPoint(kThumbnailSide, kThumbnailSide), pptfBlankImage);
   Saved = Saved && FContext.saveImage(Thumb.ToImage().convertToFormat(QImage::Format_RGB32), Relative + ".jpg", 88);
   QDir(Project.TempFolder()).removeRecursively();
   if (!Saved) FContext.fail(QStringLiteral("cannot write template %1").arg(Relative));
@@ -265,7 +294,6 @@ void makeTemplates(ContentContext& Context) {
   registerContentLayerClasses();
   registerTextShapeLayerClasses();
   for (const auto& [Folder, Caption] : kTemplateGroups) Context.group(QStringLiteral("Template"), QLatin1String(Folder), QString::fromUtf8(Caption));
-  Context.saveImage(QImage(Context.stagePath(QStringLiteral("Image/Blank.png"))), QStringLiteral("Data/Blank.png"));
   TemplateMaker Maker(Context);
   for (int I = 0; I < Context.count(int(std::size(kTemplates))); ++I) Maker.make(kTemplates[I]);
   const std::tuple<int, int, bool, const char*> Collages[] = {{2, 2, true, "Grid4"}, {3, 2, true, "Grid6"}, {2, 3, false, "Tall6"}, {3, 3, false, "Grid9"}, {2, 1, true, "Pair"}};

@@ -184,6 +184,9 @@ RenderResult renderProject(const RenderOptions& Options) {
     const TemporaryFolderRemoval Removal(Project.TempFolder());
     const QString Data = IncludeBackslash(Options.DataFolder.isEmpty() ? defaultDataFolder() : Options.DataFolder);
     Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = Data;
+    // Templates' photo slots show the library's placeholder, kept in "Image" beside "Data".
+    Project.LoadProperty().BlankImageName = Project.SaveProperty().BlankImageName =
+        QDir::cleanPath(Data + QStringLiteral("../Image/Blank.png"));
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
     if (!Project.Load(Options.Project, true)) {
