@@ -15,12 +15,12 @@ namespace {
 struct SheetKind {
   const char* Name;    // as given on the command line
   const char* Folder;  // content kind
-  const char* Suffix;  // thumbnails end with this
+  const char* Suffix;  // thumbnails end with this; several are separated by "|"
 };
 
 const SheetKind kKinds[] = {
     {"templates", "Template", ".jpg"}, {"frames", "Frame", ".son.png"}, {"masks", "Mask", ".jpg"},
-    {"clipart", "Clipart", ".png"},    {"backgrounds", "Background", ".jpg"}, {"shapes", "Shape", ".son.png"},
+    {"clipart", "Clipart", ".png|.svg"},    {"backgrounds", "Background", ".jpg"}, {"shapes", "Shape", ".son.png"},
     {"gradients", "Gradient", ".png"}, {"textures", "Texture", ".jpg"},   {"filters", "Filter", ".png"},
     {"text", "Text", ".png"},          {"fonts", "Font", ".png"},         {"icons", "Icon", ".png"},
     {"skins", "Skin", ".jpg"},
@@ -44,10 +44,11 @@ QString groupCaption(const TManagerFolderItem* Kind, const QString& Folder) {
 std::vector<Thumb> thumbnails(const QString& Root, const SheetKind& Kind, const TManagerFolder& Tree) {
   const QString Folder = Root + u'/' + QString::fromLatin1(Kind.Folder);
   QDirIterator It(Folder, QDir::Files, QDirIterator::Subdirectories);
+  const QStringList Suffixes = QString::fromLatin1(Kind.Suffix).split(u'|');
   QStringList Files;
   while (It.hasNext()) {
     const QString File = It.next();
-    if (File.endsWith(QLatin1String(Kind.Suffix))) Files << File;
+    if (std::any_of(Suffixes.begin(), Suffixes.end(), [&](const QString& Suffix) { return File.endsWith(Suffix); })) Files << File;
   }
   Files.sort();
   std::vector<Thumb> Thumbs;
@@ -55,7 +56,9 @@ std::vector<Thumb> thumbnails(const QString& Root, const SheetKind& Kind, const 
     const QString Relative = File.mid(Folder.size() + 1);
     const QString Group = Relative.section(u'/', 0, 0);
     QString Name = QFileInfo(File).fileName();
-    Name.chop(int(qstrlen(Kind.Suffix)));
+    for (const QString& Suffix : Suffixes) {
+      if (Name.endsWith(Suffix)) Name.chop(Suffix.size());
+    }
     const QString Caption = Relative.contains(u'/') ? groupCaption(Tree.GetItem(Kind.Folder), Group) + " · " + Name : Name;
     Thumbs.push_back({File, Caption});
   }

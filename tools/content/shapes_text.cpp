@@ -331,6 +331,10 @@ const TextLook kLooks[] = {
     {"Yanone Kaffeesatz", {0xFFFFFFFF, 0xFFB3E5FC}, 0xFF01579B},
 };
 
+// Greeting pictures: the words' height in pixels and the margin kept around them.
+constexpr float kGreetingFontHeight = 140;
+constexpr int kGreetingMargin = 16;
+
 const char* const kGreetingWords[] = {
     "С днём рождения!", "С Новым годом!", "Поздравляю!", "С юбилеем!", "С 8 Марта!", "С 23 Февраля!",
     "С днём свадьбы!", "Люблю тебя!", "Спасибо!", "С Рождеством!", "С праздником!", "Поздравляем!",
@@ -410,10 +414,16 @@ void makeGreetingWords(ContentContext& Context) {
     TGR32_Text Text(nullptr);
     const QString Words = QString::fromUtf8(kGreetingWords[I]);
     styleText(Text, kLooks[std::size_t(I) % std::size(kLooks)], Words);
+    // The picture holds the words and their outline with a small margin, so that a clip-art layer
+    // fitting it into its box shows the words, not an empty canvas around them.
+    Text.SetFontHeight(kGreetingFontHeight);
+    float W = 0, H = 0;
+    Text.FullSize(W, H, true);
+    const int Width = int(std::ceil(W)) + 2 * kGreetingMargin, Height = int(std::ceil(H)) + 2 * kGreetingMargin;
     TGR32_Bitmap Picture;
-    Picture.SetSize(1200, 400);
+    Picture.SetSize(Width, Height);
     Picture.Clear(0);
-    Text.Draw(Picture, TFloatRect{20, 20, 1180, 380});
+    Text.Draw(Picture, TFloatRect{float(kGreetingMargin), float(kGreetingMargin), float(Width - kGreetingMargin), float(Height - kGreetingMargin)});
     Context.saveImage(Picture.ToImage(), QStringLiteral("Clipart/Happy/Happy%1.png").arg(I + 1, 2, 10, QChar(u'0')));
   }
 }
