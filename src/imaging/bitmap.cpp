@@ -20,6 +20,9 @@
 namespace {
 
 const QString kDataFolderRef = QStringLiteral("$DataFolder$");
+// A template's photo slot whose placeholder lies outside the data folder: the reader's own placeholder,
+// so that no folder of the machine that saved the template is stored.
+const QString kBlankImageRef = QStringLiteral("$BlankImage$");
 
 QString formatTimeStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
 
@@ -409,7 +412,8 @@ QString TGR32_Bitmap::GetOldSavedName(const TGR32_SaveProperty& Props) const {
 QString TGR32_Bitmap::GetNewSavedName(const TGR32_SaveProperty& Props) {
   if (FName.isEmpty()) return {};
   if (Props.ReplaceToBlank && FFlags.testFlag(bfReplacedToBlank)) {
-    return toDataFolderRef(Props.BlankImageName, Props.DataFolder);
+    return inDataFolder(Props.BlankImageName, Props.DataFolder) ? toDataFolderRef(Props.BlankImageName, Props.DataFolder)
+                                                                 : kBlankImageRef;
   }
   if (!Props.IncludeData && inDataFolder(FName, Props.DataFolder)) return toDataFolderRef(FName, Props.DataFolder);
   const QFileInfo Source(FName);
@@ -441,7 +445,9 @@ void TGR32_Bitmap::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Pr
       continue;
     }
     QString Value = confinedName(Tag->value());
-    if (Value.contains(kDataFolderRef, Qt::CaseInsensitive)) {
+    if (Value == kBlankImageRef) {
+      Value = Props.BlankImageName;
+    } else if (Value.contains(kDataFolderRef, Qt::CaseInsensitive)) {
       Value.replace(kDataFolderRef, Props.DataFolder, Qt::CaseInsensitive);
     } else if (!Value.isEmpty() && !Props.WorkFolder.isEmpty()) {
       Value = IncludeBackslash(Props.WorkFolder) + Value;

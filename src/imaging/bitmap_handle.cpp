@@ -40,8 +40,11 @@ void copyPixels(TGR32_Bitmap* Target, const TGR32_Bitmap* Source) {
   if (Target && Source && Target != Source) Target->TBitmap32::Assign(*Source);
 }
 
-// A cursor from an image file: ".cur" files give their own hot spot, other images hot-spot in the
-// centre. False when the file cannot be read.
+// Registers Cursor under Id (replacing an earlier one).
+void registerCursor(TCursor Id, const QCursor& Cursor) { cursorTable()[Id] = Cursor; }
+
+}  // namespace
+
 bool loadCursorFile(const QString& Path, QCursor& Cursor) {
   const std::optional<DecodedImage> Image = readImageFile(Path, imageFormatForExtension(imageFileExtension(Path)));
   if (!Image) return false;
@@ -49,11 +52,6 @@ bool loadCursorFile(const QString& Path, QCursor& Cursor) {
   Cursor = QCursor(QPixmap::fromImage(Image->Image), Hot.x(), Hot.y());
   return true;
 }
-
-// Registers Cursor under Id (replacing an earlier one).
-void registerCursor(TCursor Id, const QCursor& Cursor) { cursorTable()[Id] = Cursor; }
-
-}  // namespace
 
 QCursor cursorById(TCursor Id) {
   const auto Found = cursorTable().find(Id);

@@ -15,6 +15,9 @@ using TCursor = int;
 // The cursor a handle registered under Id (see SetCursorName); the arrow for 0 or an id never
 // registered.
 QCursor cursorById(TCursor Id);
+// A cursor from an image file: ".cur" files give their own hot spot, other images hot-spot in the
+// centre. False when the file cannot be read.
+bool loadCursorFile(const QString& Path, QCursor& Cursor);
 
 class TGR32_BitmapHandle : public TPersistent {
  public:

@@ -303,6 +303,13 @@ bool TGR32_FrameBitmap::LoadSon(const QString& Name) {
   if (!vyx::loadSonFile(Name, kRootName, Doc)) return false;
   TGR32_LoadProperty Props;
   Props.DataFolder = Props.WorkFolder = IncludeBackslash(QFileInfo(Name).absolutePath());
+  // A description naming a picture that is not there is refused whole: taken in, it would make every
+  // later save of the project fail for want of that file.
+  TGR32_FrameBitmap Candidate;
+  Candidate.LoadSonTags(&Doc.root(), Props);
+  for (const TGR32_Bitmap* Bitmap : Candidate.bitmaps()) {
+    if (!Bitmap->Name().isEmpty() && !QFileInfo(Bitmap->Name()).isFile()) return false;
+  }
   LoadSonTags(&Doc.root(), Props);
   return true;
 }

@@ -55,7 +55,8 @@ class TGR32_FrameBitmap : public TPersistent, public THistoryRecorder {
   // Empties the three bitmaps; their names are kept.
   virtual void FreeResource();
 
-  // Frame description files: a tag file whose root is "TGR32_FrameBitmap" beside its images.
+  // Frame description files: a tag file whose root is "TGR32_FrameBitmap" beside its images. LoadSon
+  // changes nothing and returns false for a file that is not one or that names a missing picture.
   bool LoadSon(const QString& Name);
   bool SaveSon(const QString& Name);
 

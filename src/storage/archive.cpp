@@ -48,6 +48,13 @@ bool relativeParts(const QString& name, QStringList& parts) {
   return true;
 }
 
+bool isCompressedPicture(const QString& name) {
+  for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"}) {
+    if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
 bool isDirectoryName(const QString& name) { return name.endsWith(u'/') || name.endsWith(u'\\'); }
 
 bool isSymlinkEntry(zip_t* zip, zip_uint64_t index) {
@@ -236,6 +243,16 @@ Archive::Entry& Archive::createFile(const QString& sourcePath, const QString& na
   return entries_.back();
 }
 
+bool Archive::applyEntrySettings(zip_t* zip, zip_uint64_t index, const QString& name) const {
+  if (storeCompressedPictures && isCompressedPicture(name) && zip_set_file_compression(zip, index, ZIP_CM_STORE, 0) != 0) {
+    return false;
+  }
+  if (!entryTime.isValid()) return true;
+  constexpr zip_uint32_t kPlainFile = (S_IFREG | 0644u) << 16;
+  return zip_file_set_mtime(zip, index, time_t(entryTime.toSecsSinceEpoch()), 0) == 0 &&
+         zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_UNIX, kPlainFile) == 0;
+}
+
 namespace {
 
 // libzip's message for the error code of zip_open.
@@ -271,8 +288,12 @@ bool Archive::compress(const QString& archivePath) {
     if (!source)
       return fail(QStringLiteral("%1: %2").arg(entry.sourcePath, QString::fromUtf8(zip_strerror(zip.get()))));
     const QByteArray name = entry.name.toUtf8();
-    if (zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index = zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
       zip_source_free(source);
+      return fail(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(zip.get()))));
+    }
+    if (!applyEntrySettings(zip.get(), zip_uint64_t(index), entry.name)) {
       return fail(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(zip.get()))));
     }
   }

@@ -1,9 +1,13 @@
 // Archives: a list of files packed into one zip file, and the safe unpacking of such a file.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <cstdint>
 #include <vector>
+
+struct zip;
 
 namespace vyx {
 
@@ -26,6 +30,11 @@ class Archive {
   // Archives of more entries, or with names of more folder levels, are refused before unpacking.
   static constexpr int maxEntries = 10000;
   static constexpr int maxNameDepth = 32;
+  // When valid, compress gives every entry this modification time and plain file attributes instead
+  // of the source file's, so that the same entries in the same order always give the same bytes.
+  QDateTime entryTime;
+  // Stores pictures that are compressed already (JPEG, PNG, GIF) without deflating them again.
+  bool storeCompressedPictures = false;
 
   // Writes all entries into one zip file; the file appears, or replaces the old one, only when
   // complete. False for a missing source file or an entry name that unpacking would refuse.
@@ -40,6 +49,7 @@ class Archive {
 
  private:
   bool fail(const QString& error);
+  bool applyEntrySettings(zip* zip, std::uint64_t index, const QString& name) const;
 
   std::vector<Entry> entries_;
   QString error_;

@@ -433,6 +433,29 @@ TEST_F(BitmapStorage, TemplateSlotsStoreTheBlankImage) {
   EXPECT_TRUE(Uses.isEmpty());
 }
 
+// A placeholder outside the data folder (the library's "Image" folder) is stored as a reference that
+// each reader resolves to its own placeholder: no folder of the saving machine is written.
+TEST_F(BitmapStorage, BlankOutsideTheDataFolderIsStoredAsTheReadersOwnPlaceholder) {
+  TGR32_Bitmap Slot;
+  Slot.SetName("/home/u/Photos/me.jpg");
+  Slot.SetFlags(bfReplacedToBlank);
+  TGR32_SaveProperty Props = props();
+  Props.ReplaceToBlank = true;
+  Props.BlankImageName = "/build/stage/Image/Blank.png";
+  vyx::SonTag Root;
+  Slot.SaveSonTags(&Root, Props);
+  const QString Stored = Root.findTag("Name")->value();
+  EXPECT_FALSE(Stored.contains("/build/")) << Stored.toStdString();
+
+  TGR32_LoadProperty Reader;
+  Reader.WorkFolder = "/tmp/project/";
+  Reader.DataFolder = "/opt/velmino/Data/";
+  Reader.BlankImageName = "/opt/velmino/Image/Blank.png";
+  TGR32_Bitmap Loaded;
+  Loaded.LoadSonTags(&Root, Reader);
+  EXPECT_EQ(Loaded.Name(), "/opt/velmino/Image/Blank.png");
+}
+
 // A bitmap that keeps the tags it does not know, to show the hooks are called.
 class TaggedBitmap : public TGR32_Bitmap {
  public:

@@ -215,6 +215,13 @@ TEST(FrameBitmap, DescriptionFileRoundTripAndReloadKeepsPixels) {
   EXPECT_EQ(Loaded.Frame().Width(), 32);
 
   EXPECT_FALSE(Loaded.LoadSon(Source.filePath("moulding.png")));  // not a description file
+
+  // The description now names a frame picture that is gone: refused whole, the frame keeps its own.
+  TGR32_FrameBitmap Kept;
+  Kept.MaskB().SetName(Source.filePath("window.png"));
+  EXPECT_FALSE(Kept.LoadSon(Description));
+  EXPECT_EQ(Kept.MaskB().Name(), Source.filePath("window.png"));
+  EXPECT_TRUE(Kept.MaskA().Name().isEmpty());
 }
 
 }  // namespace

@@ -308,3 +308,51 @@ TEST_F(ProjectFiles, EnvironmentRoundTripAndBadFiles) {
 }
 
 }  // namespace
+
+#include "imaging/frame_bitmap.h"
+#include "model/image_layer_picture.h"
+#include "model/layer_registration.h"
+
+namespace {
+
+// A template's framed photo: the frame comes from a library description file, the photo is replaced by
+// the placeholder. The frame's pictures are packed into the template and read back from it.
+TEST_F(ProjectFiles, FrameFromADescriptionFileIsPackedIntoATemplate) {
+  registerContentLayerClasses();
+  QTemporaryDir Library;
+  TGR32_FrameBitmap Made;
+  Made.SetEnable(true);
+  Made.Frame().SetName(writeImage(Files.path() + "/moulding.png", QColor(180, 120, 40)));
+  Made.MaskA().SetName(writeImage(Files.path() + "/window.png", Qt::white));
+  const QString Description = Library.filePath("Gold.son");
+  ASSERT_TRUE(Made.SaveSon(Description));
+
+  auto* Photo = addPage(Project, "Front")->Layers().Add<TGR32_PictureLayer>();
+  Photo->Picture().SetName(writeImage(Files.path() + "/photo.png", Qt::blue));
+  ASSERT_TRUE(Photo->Frame().LoadSon(Description));
+  TGR32_SaveProperty& Save = Project.SaveProperty();
+  Save.DataFolder = Library.path() + "/Data/";
+  Save.BlankImageName = writeImage(Library.path() + "/Image/Blank.png", Qt::gray);
+  Save.IncludeData = Save.ReplaceToBlank = true;
+  Save.GenerationName = false;
+  const QString Template = Files.path() + "/card.vtf";
+  ASSERT_TRUE(Project.Save(Template, false));
+  const QStringList Entries = archiveEntries(Template);
+  EXPECT_EQ(Entries.filter(".frame").size(), 1) << Entries.join(' ').toStdString();
+  EXPECT_EQ(Entries.filter(".mask").size(), 1) << Entries.join(' ').toStdString();
+  EXPECT_TRUE(Entries.filter("photo").isEmpty());
+
+  TGR32_VyxProjectView Opened;
+  Opened.SetCompanyName("Tavrin Software");
+  Opened.SetProgramName("Velmino");
+  Opened.ClearTemp();
+  Opened.LoadProperty().BlankImageName = Save.BlankImageName;
+  ASSERT_TRUE(Opened.Load(Template, false));
+  const auto* Read = dynamic_cast<TGR32_PictureLayer*>(Opened.Pages().Items(0)->Layers().Content(0));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_TRUE(QFileInfo(Read->Frame().Frame().Name()).isFile()) << Read->Frame().Frame().Name().toStdString();
+  EXPECT_EQ(Read->Picture().Name(), Save.BlankImageName);
+  QDir(Opened.TempFolder()).removeRecursively();
+}
+
+}  // namespace

@@ -107,6 +107,37 @@ TEST_F(ArchiveTest, RoundTripRestoresEveryEntryByteForByteInSubFolders) {
   EXPECT_GT(polls, int(std::size(files)));  // per entry and per chunk of the large one
 }
 
+// With a fixed entry time the bytes depend on the entries alone, not on when their files were written;
+// pictures are stored as they are and still unpack byte for byte.
+TEST_F(ArchiveTest, FixedEntryTimeGivesTheSameBytesFromFilesWrittenAtOtherTimes) {
+  const QByteArray picture = allBytes(40), text = QByteArray("<Gradient/>").repeated(50);
+  QByteArray packed[2];
+  for (int run = 0; run < 2; ++run) {
+    const QString folder = path(QStringLiteral("run%1/").arg(run));
+    ASSERT_TRUE(writeFile(folder + "a.jpg", picture));
+    ASSERT_TRUE(writeFile(folder + "b.son", text));
+    QFile touched(folder + "a.jpg");
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 * (run + 1)), QFileDevice::FileModificationTime));
+    touched.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "b.son").constData(), run ? 0600 : 0664), 0);
+    Archive archive;
+    archive.entryTime = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    archive.storeCompressedPictures = true;
+    archive.createFile(folder + "a.jpg", QStringLiteral("Gradient/a.jpg"));
+    archive.createFile(folder + "b.son", QStringLiteral("Gradient/b.son"));
+    ASSERT_TRUE(archive.compress(folder + "out.zip"));
+    packed[run] = readFile(folder + "out.zip");
+  }
+  EXPECT_EQ(packed[0], packed[1]);
+  EXPECT_TRUE(packed[0].contains(picture));  // stored, not deflated
+  EXPECT_FALSE(packed[0].contains(text));
+  ASSERT_TRUE(writeFile(path("same.zip"), packed[0]));
+  ASSERT_TRUE(Archive().decompress(path("same.zip"), path("unpacked")));
+  EXPECT_EQ(readFile(path("unpacked/Gradient/a.jpg")), picture);
+  EXPECT_EQ(readFile(path("unpacked/Gradient/b.son")), text);
+}
+
 TEST_F(ArchiveTest, EmptyArchiveIsAValidFile) {
   const QString zipPath = path(QStringLiteral("Empty.vtf"));
   ASSERT_TRUE(Archive().compress(zipPath));

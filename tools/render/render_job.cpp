@@ -328,6 +328,9 @@ RenderResult renderProject(const RenderOptions& Options) {
     const TemporaryFolder Temporary(Project);
     const QString Data = renderDataFolder(Options);
     Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = Data;
+    // Templates' photo slots show the library's placeholder, kept in "Image" beside "Data".
+    Project.LoadProperty().BlankImageName = Project.SaveProperty().BlankImageName =
+        QDir::cleanPath(Data + QStringLiteral("../Image/Blank.png"));
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
     bool Loaded = false;
