@@ -125,6 +125,10 @@ TManagerFolderItem* ContentContext::group(const QString& Kind, const QString& Fo
   return Item;
 }
 
+void ContentContext::groups(const QString& Kind, GroupNames Groups) {
+  for (const auto& [Folder, Caption] : Groups) group(Kind, QString::fromLatin1(Folder), QString::fromUtf8(Caption));
+}
+
 void ContentContext::parallel(int Count, const std::function<void(int)>& Work) {
   std::vector<int> Indexes(std::size_t(std::max(Count, 0)));
   std::iota(Indexes.begin(), Indexes.end(), 0);

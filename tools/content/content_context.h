@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "library/folder_manager.h"
 #include "licences.h"
@@ -50,6 +52,9 @@ class ContentContext {
   TManagerFolderItem* kind(const QString& Folder) const;
   // A group (sub-folder) of a kind, created on first use, with its caption.
   TManagerFolderItem* group(const QString& Kind, const QString& Folder, const QString& Caption);
+  // The groups of a kind in their order: pairs of folder (Latin-1) and caption (UTF-8).
+  using GroupNames = std::span<const std::pair<const char*, const char*>>;
+  void groups(const QString& Kind, GroupNames Groups);
 
   // Runs Work(0) … Work(Count − 1) on the thread pool (painting into QImages only: the model is not
   // shared between threads).

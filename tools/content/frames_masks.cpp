@@ -9,6 +9,7 @@
 #include "content_context.h"
 #include "imaging/frame_bitmap.h"
 #include "painting.h"
+#include "sample_card.h"
 #include "storage/son.h"
 
 using namespace painting;
@@ -45,13 +46,10 @@ Material metal(QColor Light, QColor Dark) {
 Material wood(QColor Light, QColor Dark) {
   return [=](QImage& Image, quint32 Seed) {
     const TileNoise Noise(8, Seed);
-    for (int Y = 0; Y < Image.height(); ++Y) {
-      auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-      for (int X = 0; X < Image.width(); ++X) {
-        const double N = Noise.fractal(X / 400.0, Y / 40.0, 4);
-        Row[X] = mix(Light, Dark, 0.2 + 0.7 * std::abs(std::sin((Y / 30.0 + N * 5)))).rgba();
-      }
-    }
+    shadePixels(Image, [&](int X, int Y) {
+      const double N = Noise.fractal(X / 400.0, Y / 40.0, 4);
+      return mix(Light, Dark, 0.2 + 0.7 * std::abs(std::sin((Y / 30.0 + N * 5)))).rgba();
+    });
   };
 }
 
@@ -134,7 +132,7 @@ struct FullFrame {
   const char* Name;
   Material Paint;
   QPainterPath Window;
-  QPainterPath Outline;  // empty: the whole rectangle
+  QPainterPath Outline = {};  // empty: the whole rectangle
   std::function<void(QPainter&)> Decorate = {};
 };
 
@@ -270,24 +268,8 @@ QImage extStrip(const ExtFrame& Frame, quint32 Seed) {
   return Image.convertToFormat(QImage::Format_RGB32);
 }
 
-// A sample photo for thumbnails: sky, sun and hills.
-QImage samplePhoto(int W, int H) {
-  QImage Image = canvas(W, H);
-  QPainter Painter(&Image);
-  prepare(Painter);
-  QLinearGradient Sky(0, 0, 0, H);
-  Sky.setColorAt(0, QColor(90, 150, 230));
-  Sky.setColorAt(1, QColor(250, 220, 180));
-  Painter.fillRect(Image.rect(), Sky);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(QColor(255, 226, 110));
-  Painter.drawEllipse(QPointF(W * 0.7, H * 0.3), H * 0.1, H * 0.1);
-  Painter.setBrush(QColor(80, 160, 90));
-  Painter.drawEllipse(QRectF(-W * 0.2, H * 0.62, W * 0.9, H * 0.8));
-  Painter.setBrush(QColor(50, 120, 70));
-  Painter.drawEllipse(QRectF(W * 0.35, H * 0.58, W * 0.9, H * 0.9));
-  return Image;
-}
+// The sample photo, ready to take a frame with transparent outer edges.
+QImage samplePhoto(int W, int H) { return sampleLandscape(W, H).convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 // The thumbnail shows the frame on the sample photo as the frame class combines them.
 QImage fullThumbnail(const QImage& Picture, const QImage& MaskA, const QImage& MaskB) {
@@ -520,15 +502,12 @@ QImage softened(const QImage& Image, double Radius) {
 QImage oldPhotoMask(int W, int H, quint32 Seed) {
   QImage Image = canvas(W, H, Qt::white);
   const TileNoise Noise(16, Seed);
-  for (int Y = 0; Y < H; ++Y) {
-    auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    for (int X = 0; X < W; ++X) {
-      const double Dx = std::abs(X - W / 2.0) / (W / 2.0), Dy = std::abs(Y - H / 2.0) / (H / 2.0);
-      const double Edge = std::pow(std::max(Dx, Dy), 6) + 0.35 * Noise.fractal(X * 16.0 / W, Y * 16.0 / H, 4) * std::pow(std::max(Dx, Dy), 2);
-      const int V = std::clamp(int(255 * (1.15 - Edge * 1.3)), 0, 255);
-      Row[X] = qRgb(V, V, V);
-    }
-  }
+  shadePixels(Image, [&](int X, int Y) {
+    const double Dx = std::abs(X - W / 2.0) / (W / 2.0), Dy = std::abs(Y - H / 2.0) / (H / 2.0);
+    const double Edge = std::pow(std::max(Dx, Dy), 6) + 0.35 * Noise.fractal(X * 16.0 / W, Y * 16.0 / H, 4) * std::pow(std::max(Dx, Dy), 2);
+    const int V = std::clamp(int(255 * (1.15 - Edge * 1.3)), 0, 255);
+    return qRgb(V, V, V);
+  });
   QPainter Painter(&Image);
   prepare(Painter);
   QRandomGenerator Random(Seed);
@@ -543,10 +522,9 @@ QImage oldPhotoMask(int W, int H, quint32 Seed) {
 }  // namespace
 
 void makeFrames(ContentContext& Context) {
-  for (const auto& [Folder, Caption] : {std::pair{"Classic", "Классические"}, {"Photo", "Фото"}, {"Love", "Любовь"},
-                                        {"Holidays", "Праздники"}, {"Kids", "Детские"}, {"Moulding", "Багет"}}) {
-    Context.group(QStringLiteral("Frame"), QString::fromLatin1(Folder), QString::fromUtf8(Caption));
-  }
+  const std::pair<const char*, const char*> Groups[] = {{"Classic", "Классические"}, {"Photo", "Фото"}, {"Love", "Любовь"},
+                                                        {"Holidays", "Праздники"}, {"Kids", "Детские"}, {"Moulding", "Багет"}};
+  Context.groups(QStringLiteral("Frame"), Groups);
   const std::vector<FullFrame> Full = fullFrames();
   for (int I = 0; I < Context.count(int(Full.size())); ++I) writeFull(Context, Full[std::size_t(I)], quint32(3000 + I));
   const std::vector<ExtFrame>& Ext = extFrames();
@@ -554,9 +532,8 @@ void makeFrames(ContentContext& Context) {
 }
 
 void makeMasks(ContentContext& Context) {
-  for (const auto& [Folder, Caption] : {std::pair{"Shapes", "Фигуры"}, {"Artistic", "Художественные"}, {"Soft", "Мягкие края"}}) {
-    Context.group(QStringLiteral("Mask"), QString::fromLatin1(Folder), QString::fromUtf8(Caption));
-  }
+  const std::pair<const char*, const char*> Groups[] = {{"Shapes", "Фигуры"}, {"Artistic", "Художественные"}, {"Soft", "Мягкие края"}};
+  Context.groups(QStringLiteral("Mask"), Groups);
   const std::vector<MaskRecipe> Recipes = maskRecipes();
   ContentContext::parallel(Context.count(int(Recipes.size())), [&](int I) {
     const MaskRecipe& Recipe = Recipes[std::size_t(I)];

@@ -14,6 +14,7 @@
 #include "imaging/filter_list.h"
 #include "imaging/stipple.h"
 #include "painting.h"
+#include "sample_card.h"
 
 using namespace painting;
 
@@ -21,23 +22,14 @@ namespace {
 
 // ---- filters ----
 
+// The sample photo with a red heart, so that colour filters show on a saturated colour too.
 QImage filterSample(int W, int H) {
-  QImage Image = canvas(W, H);
+  QImage Image = sampleLandscape(W, H);
   QPainter Painter(&Image);
   prepare(Painter);
-  QLinearGradient Sky(0, 0, 0, H);
-  Sky.setColorAt(0, QColor(80, 150, 230));
-  Sky.setColorAt(1, QColor(255, 214, 170));
-  Painter.fillRect(Image.rect(), Sky);
   Painter.setPen(Qt::NoPen);
-  Painter.setBrush(QColor(255, 220, 90));
-  Painter.drawEllipse(QPointF(W * 0.72, H * 0.3), H * 0.12, H * 0.12);
   Painter.setBrush(QColor(230, 60, 90));
-  Painter.drawPath(heart(QRectF(W * 0.12, H * 0.2, W * 0.3, H * 0.4)));
-  Painter.setBrush(QColor(60, 150, 80));
-  Painter.drawEllipse(QRectF(-W * 0.2, H * 0.65, W * 0.9, H * 0.8));
-  Painter.setBrush(QColor(40, 110, 60));
-  Painter.drawEllipse(QRectF(W * 0.35, H * 0.6, W * 0.9, H * 0.9));
+  Painter.drawPath(heart(QRectF(W * 0.12, H * 0.16, W * 0.3, H * 0.4)));
   return Image;
 }
 
@@ -165,9 +157,9 @@ const int kIconSizes[] = {24, 32, 96};
 QString themeIcon(const QString& Name, int Size) {
   QString Best;
   int BestSize = 0;
-  for (const QString& Category : {"actions", "apps", "categories", "devices", "emblems", "mimes", "places", "status"}) {
+  for (const char* Category : {"actions", "apps", "categories", "devices", "emblems", "mimes", "places", "status"}) {
     for (int Folder : {16, 24, 32, 48, 64, 128}) {
-      const QString File = QStringLiteral("%1/%2/%3/%4.svg").arg(kIconTheme, Category).arg(Folder).arg(Name);
+      const QString File = QStringLiteral("%1/%2/%3/%4.svg").arg(kIconTheme, QLatin1String(Category)).arg(Folder).arg(Name);
       if (!QFileInfo::exists(File)) continue;
       const bool Better = Best.isEmpty() || (BestSize < Size ? Folder > BestSize : (Folder >= Size && Folder < BestSize));
       if (Better) {
@@ -323,7 +315,9 @@ void makeFilters(ContentContext& Context) {
   Context.saveImage(filterSample(800, 600), QStringLiteral("Filter/Preview/Preview.jpg"), 90);
   // The old-photo filter finds its masks below this library's "Filter" folder.
   const QString FilterFolder = QFileInfo(Folder).path() + u'/';
-  bootstrapVelmino({.FilterFolder = [FilterFolder] { return FilterFolder; }});
+  VelminoSettings Settings;
+  Settings.FilterFolder = [FilterFolder] { return FilterFolder; };
+  bootstrapVelmino(Settings);
   for (const FilterClass& Class : filterClassList()) {
     TGR32_FilterCollection Collection;
     TGR32_CoreFilter* Filter = Class.Create(&Collection);

@@ -74,13 +74,10 @@ void noiseWash(QImage& Image, const QColor& Light, const QColor& Dark, double Sc
   const int Period = std::max(1, int(std::lround(Image.width() / Scale)));
   const TileNoise Noise(Period, Seed);
   const double Cell = double(Image.width()) / Period;
-  for (int Y = 0; Y < Image.height(); ++Y) {
-    auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    for (int X = 0; X < Image.width(); ++X) {
-      const double T = Noise.fractal(X / Cell, Y / Cell / Stretch, Octaves);
-      Row[X] = mix(Light, Dark, std::clamp(T * 1.6 - 0.3, 0.0, 1.0)).rgba();
-    }
-  }
+  shadePixels(Image, [&](int X, int Y) {
+    const double T = Noise.fractal(X / Cell, Y / Cell / Stretch, Octaves);
+    return mix(Light, Dark, std::clamp(T * 1.6 - 0.3, 0.0, 1.0)).rgba();
+  });
 }
 
 void wrapped(QPainter& Painter, const QSize& Tile, const std::function<void()>& Draw) {

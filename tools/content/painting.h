@@ -32,6 +32,15 @@ class TileNoise {
   std::vector<double> FValues;
 };
 
+// Sets every pixel of Image (32 bits a pixel) to Shade(X, Y), a QRgb.
+template <class Shader>
+void shadePixels(QImage& Image, Shader&& Shade) {
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = 0; X < Image.width(); ++X) Row[X] = Shade(X, Y);
+  }
+}
+
 // Adds grain: every pixel's lightness moves by up to ±Amount (0 … 255), seeded.
 void grain(QImage& Image, int Amount, quint32 Seed);
 // Multiplies the image by a noise field mixing Light and Dark (paper, stone, wood).

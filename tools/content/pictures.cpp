@@ -64,14 +64,11 @@ TilePainter paperTile(QColor Light, QColor Dark) {
 TilePainter woodTile(QColor Light, QColor Dark) {
   return [=](QImage& Tile, quint32 Seed) {
     const TileNoise Noise(8, Seed);
-    for (int Y = 0; Y < Tile.height(); ++Y) {
-      auto* Row = reinterpret_cast<QRgb*>(Tile.scanLine(Y));
-      for (int X = 0; X < Tile.width(); ++X) {
-        const double N = Noise.fractal(X / 64.0, Y / 512.0 * 2, 3);
-        const double Ring = 0.5 + 0.5 * std::sin((X / 512.0 * 12 + N * 6) * 2 * M_PI);
-        Row[X] = mix(Light, Dark, 0.25 + 0.6 * Ring * N).rgba();
-      }
-    }
+    shadePixels(Tile, [&](int X, int Y) {
+      const double N = Noise.fractal(X / 64.0, Y / 512.0 * 2, 3);
+      const double Ring = 0.5 + 0.5 * std::sin((X / 512.0 * 12 + N * 6) * 2 * M_PI);
+      return mix(Light, Dark, 0.25 + 0.6 * Ring * N).rgba();
+    });
     grain(Tile, 5, Seed + 2);
   };
 }
@@ -79,14 +76,11 @@ TilePainter woodTile(QColor Light, QColor Dark) {
 TilePainter marbleTile(QColor Base, QColor Vein) {
   return [=](QImage& Tile, quint32 Seed) {
     const TileNoise Noise(4, Seed);
-    for (int Y = 0; Y < Tile.height(); ++Y) {
-      auto* Row = reinterpret_cast<QRgb*>(Tile.scanLine(Y));
-      for (int X = 0; X < Tile.width(); ++X) {
-        const double N = Noise.fractal(X / 128.0, Y / 128.0, 6);
-        const double V = std::pow(std::abs(std::sin((X + Y) / 512.0 * 2 * M_PI + N * 9)), 8);
-        Row[X] = mix(Base, Vein, V * 0.8).rgba();
-      }
-    }
+    shadePixels(Tile, [&](int X, int Y) {
+      const double N = Noise.fractal(X / 128.0, Y / 128.0, 6);
+      const double V = std::pow(std::abs(std::sin((X + Y) / 512.0 * 2 * M_PI + N * 9)), 8);
+      return mix(Base, Vein, V * 0.8).rgba();
+    });
   };
 }
 
@@ -572,9 +566,7 @@ void makeTextures(ContentContext& Context) {
 }
 
 void makeBackgrounds(ContentContext& Context) {
-  for (const auto& [Folder, Caption] : kBackgroundGroups) {
-    Context.group(QStringLiteral("Background"), QString::fromLatin1(Folder), QString::fromUtf8(Caption));
-  }
+  Context.groups(QStringLiteral("Background"), kBackgroundGroups);
   std::vector<BackgroundRecipe> Recipes = backgroundRecipes();
   ContentContext::parallel(Context.count(int(Recipes.size())), [&](int I) {
     const BackgroundRecipe& Recipe = Recipes[std::size_t(I)];

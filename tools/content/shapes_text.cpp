@@ -23,55 +23,68 @@ namespace {
 struct ShapeRecipe {
   const char* Group;
   const char* Name;
-  std::function<void(TGR32_Shape&)> Make;
+  std::function<double(TGR32_Shape&)> Make;  // sets the builder; gives the shape's width : height
   std::vector<TColor32> Fill;  // one colour: solid; more: a vertical gradient
   TColor32 Contour = 0;        // 0: no contour
 };
 
-std::function<void(TGR32_Shape&)> starShape(int Beams, float Centre) {
+using ShapeMaker = std::function<double(TGR32_Shape&)>;
+
+ShapeMaker starShape(int Beams, float Centre) {
   return [=](TGR32_Shape& Shape) {
     auto Builder = std::make_shared<TGR32_StarShape>(&Shape);
     Builder->SetBeamCount(Beams);
     Builder->SetCenterSize(Centre);
     Shape.SetBuilder(Builder);
+    return 1.0;
   };
 }
 
-std::function<void(TGR32_Shape&)> arrowShape(float Head, float Inset, float Angle) {
+ShapeMaker arrowShape(float Head, float Inset, float Angle) {
   return [=](TGR32_Shape& Shape) {
     auto Builder = std::make_shared<TGR32_ArrowShape>(&Shape);
     Builder->SetWidth(Head);
     Builder->SetHeight(Inset);
     Shape.SetBuilder(Builder);
     Shape.SetCoreAngle(Angle);
+    return 1.0;
   };
 }
 
-std::function<void(TGR32_Shape&)> rectangleShape(bool Rounded, float Radius) {
+ShapeMaker rectangleShape(bool Rounded, float Radius, double Aspect = 1) {
   return [=](TGR32_Shape& Shape) {
     auto Builder = std::make_shared<TGR32_RectangleShape>(&Shape);
     Builder->SetRounded(Rounded);
     Builder->SetRadius(Radius);
     Shape.SetBuilder(Builder);
+    return Aspect;
   };
 }
 
 template <class Builder>
-std::function<void(TGR32_Shape&)> plainShape() {
-  return [](TGR32_Shape& Shape) { Shape.SetBuilder(std::make_shared<Builder>(&Shape)); };
+ShapeMaker plainShape() {
+  return [](TGR32_Shape& Shape) {
+    Shape.SetBuilder(std::make_shared<Builder>(&Shape));
+    return 1.0;
+  };
 }
 
-// A free-form shape from an outline: the path's polygons become the builder's figures.
-std::function<void(TGR32_Shape&)> freeShape(QPainterPath Path) {
+// A free-form shape from an outline: each closed part of the path (an outline or a hole) becomes one
+// of the builder's figures, without the repeated closing point.
+ShapeMaker freeShape(QPainterPath Path) {
   return [Path](TGR32_Shape& Shape) {
     auto Builder = std::make_shared<TGR32_ShapeBuilder>(&Shape);
     Shape.SetBuilder(Builder);
     TPolygon32& Polygon = Builder->Polygon();
     Polygon.Clear();
-    for (const QPolygonF& Figure : Path.toFillPolygons()) {
+    for (const QPolygonF& Figure : Path.toSubpathPolygons()) {
+      const qsizetype Count = Figure.size() > 1 && Figure.first() == Figure.last() ? Figure.size() - 1 : Figure.size();
+      if (Count < 3) continue;
       Polygon.NewLine();
-      for (qsizetype I = 0; I + 1 < Figure.size(); ++I) Polygon.Add(Figure[I].x(), Figure[I].y());
+      for (qsizetype I = 0; I < Count; ++I) Polygon.Add(Figure[I].x(), Figure[I].y());
     }
+    const QRectF Bounds = Path.boundingRect();
+    return Bounds.width() / Bounds.height();
   };
 }
 
@@ -93,24 +106,28 @@ QPainterPath thoughtBubble() {
   return P;
 }
 
-QPainterPath ribbon() {
+// A closed outline through Points.
+QPainterPath closedPolygon(std::initializer_list<QPointF> Points) {
   QPainterPath P;
-  P.moveTo(0, 20);
-  P.lineTo(40, 20);
-  P.lineTo(40, 0);
-  P.lineTo(260, 0);
-  P.lineTo(260, 20);
-  P.lineTo(300, 20);
-  P.lineTo(285, 45);
-  P.lineTo(300, 70);
-  P.lineTo(240, 70);
-  P.lineTo(240, 60);
-  P.lineTo(60, 60);
-  P.lineTo(60, 70);
-  P.lineTo(0, 70);
-  P.lineTo(15, 45);
+  P.addPolygon(QPolygonF(Points));
   P.closeSubpath();
   return P;
+}
+
+QPainterPath ribbon() {
+  QPainterPath Band;
+  Band.moveTo(50, 12);
+  Band.quadTo(150, -12, 250, 12);
+  Band.lineTo(250, 62);
+  Band.quadTo(150, 38, 50, 62);
+  Band.closeSubpath();
+  QPainterPath Tails;
+  for (const bool Right : {false, true}) {
+    const auto X = [Right](double V) { return Right ? 300 - V : V; };
+    Tails.addPath(closedPolygon({{X(70), 32}, {X(0), 32}, {X(22), 57}, {X(0), 82}, {X(70), 82}}));
+  }
+  Tails.setFillRule(Qt::WindingFill);
+  return Band.united(Tails.simplified());
 }
 
 QPainterPath banner() {
@@ -140,16 +157,7 @@ QPainterPath cross() {
 }
 
 QPainterPath lightning() {
-  QPainterPath P;
-  P.moveTo(110, 0);
-  P.lineTo(30, 120);
-  P.lineTo(90, 120);
-  P.lineTo(60, 220);
-  P.lineTo(160, 90);
-  P.lineTo(100, 90);
-  P.lineTo(140, 0);
-  P.closeSubpath();
-  return P;
+  return closedPolygon({{110, 0}, {30, 120}, {90, 120}, {60, 220}, {160, 90}, {100, 90}, {140, 0}});
 }
 
 QPainterPath drop() {
@@ -184,32 +192,10 @@ QPainterPath petals(int Count) {
 
 QPainterPath badge() {
   QPainterPath P = star(QPointF(100, 100), 100, 88, 20);
-  QPainterPath Tails;
-  Tails.moveTo(55, 160);
-  Tails.lineTo(35, 250);
-  Tails.lineTo(70, 230);
-  Tails.lineTo(90, 260);
-  Tails.lineTo(100, 180);
-  Tails.lineTo(110, 260);
-  Tails.lineTo(130, 230);
-  Tails.lineTo(165, 250);
-  Tails.lineTo(145, 160);
-  Tails.closeSubpath();
-  return P.united(Tails);
+  return P.united(closedPolygon({{55, 160}, {35, 250}, {70, 230}, {90, 260}, {100, 180}, {110, 260}, {130, 230}, {165, 250}, {145, 160}}));
 }
 
-QPainterPath tag() {
-  QPainterPath P;
-  P.moveTo(60, 0);
-  P.lineTo(260, 0);
-  P.lineTo(260, 120);
-  P.lineTo(60, 120);
-  P.lineTo(0, 60);
-  P.closeSubpath();
-  QPainterPath Hole;
-  Hole.addEllipse(QPointF(45, 60), 12, 12);
-  return P.subtracted(Hole);
-}
+QPainterPath tag() { return closedPolygon({{60, 0}, {260, 0}, {260, 120}, {60, 120}, {0, 60}}); }
 
 std::vector<ShapeRecipe> shapeRecipes() {
   const TColor32 Outline = 0xFF5A3D2B;
@@ -222,7 +208,7 @@ std::vector<ShapeRecipe> shapeRecipes() {
       {"Stars", "Burst16", starShape(16, 75), {0xFFFFEB3B, 0xFFFF9800}, 0xFFE65100},
       {"Stars", "Burst24", starShape(24, 82), {0xFFE53935}, 0xFFFFFFFF},
       {"Stars", "Seal", starShape(30, 90), {0xFFFFD54F, 0xFFC49000}, 0xFF8D6E00},
-      {"Hearts", "Heart", freeShape(heart(QRectF(0, 0, 200, 190))), {0xFFFF8A9E, 0xFFE53950}, 0xFFA0102A},
+      {"Hearts", "Heart", freeShape(heart(QRectF(0, 0, 200, 190))), {0xFFFFB3C1, 0xFFE53950, 0xFFA0102A}},
       {"Hearts", "HeartPink", freeShape(heart(QRectF(0, 0, 200, 190))), {0xFFF8BBD0}},
       {"Hearts", "HeartWide", freeShape(heart(QRectF(0, 0, 260, 190))), {0xFFE91E63, 0xFF880E4F}},
       {"Hearts", "TwoHearts", freeShape(heart(QRectF(0, 0, 150, 140)).united(heart(QRectF(90, 40, 150, 140)))), {0xFFFF5252}, 0xFFFFFFFF},
@@ -238,7 +224,7 @@ std::vector<ShapeRecipe> shapeRecipes() {
       {"Badges", "Ribbon", freeShape(ribbon()), {0xFFE53935, 0xFFB71C1C}},
       {"Badges", "Banner", freeShape(banner()), {0xFF26A69A}, 0xFF00695C},
       {"Badges", "Tag", freeShape(tag()), {0xFFFFF3E0, 0xFFFFCC80}, Outline},
-      {"Badges", "Label", rectangleShape(true, 25), {0xFFFFFFFF, 0xFFECEFF1}, 0xFF90A4AE},
+      {"Badges", "Label", rectangleShape(true, 25, 1.6), {0xFFFFFFFF, 0xFFECEFF1}, 0xFF90A4AE},
       {"Basic", "Circle", plainShape<TGR32_OvalShape>(), {0xFF4FC3F7, 0xFF0288D1}},
       {"Basic", "Square", rectangleShape(false, 0), {0xFFAED581}},
       {"Basic", "RoundedSquare", rectangleShape(true, 20), {0xFFCE93D8, 0xFF8E24AA}},
@@ -255,7 +241,7 @@ std::vector<ShapeRecipe> shapeRecipes() {
 
 void writeShape(ContentContext& Context, const ShapeRecipe& Recipe) {
   TGR32_Shape Shape(nullptr);
-  Recipe.Make(Shape);
+  const double Aspect = Recipe.Make(Shape);
   if (Recipe.Fill.size() == 1) {
     Shape.SetFillMode(sfmSolid);
     Shape.SetFillSolid(Recipe.Fill.front());
@@ -273,7 +259,9 @@ void writeShape(ContentContext& Context, const ShapeRecipe& Recipe) {
   if (!Shape.SaveSon(Context.stagePath(Name), Props)) Context.fail(QStringLiteral("cannot write %1").arg(Name));
   TBitmap32 Thumb;
   Thumb.SetSize(200, 200);
-  const TFloatRect Rect{16, 16, 184, 184};
+  // The thumbnail keeps the shape's own proportions inside a 168-pixel square.
+  const float W = float(168 * std::min(1.0, Aspect)), H = float(168 * std::min(1.0, 1 / Aspect));
+  const TFloatRect Rect{100 - W / 2, 100 - H / 2, 100 + W / 2, 100 + H / 2};
   Shape.Build(Rect);
   Shape.Draw(Thumb, Rect);
   Context.saveImage(Thumb.ToImage(), Name + ".png");
@@ -367,10 +355,9 @@ void styleText(TGR32_Text& Text, const TextLook& Look, const QString& Words) {
 }  // namespace
 
 void makeShapes(ContentContext& Context) {
-  for (const auto& [Folder, Caption] : {std::pair{"Stars", "Звёзды и вспышки"}, {"Hearts", "Сердца"}, {"Bubbles", "Выноски"},
-                                        {"Arrows", "Стрелки"}, {"Badges", "Значки и ленты"}, {"Basic", "Простые фигуры"}}) {
-    Context.group(QStringLiteral("Shape"), QString::fromLatin1(Folder), QString::fromUtf8(Caption));
-  }
+  const std::pair<const char*, const char*> Groups[] = {{"Stars", "Звёзды и вспышки"}, {"Hearts", "Сердца"}, {"Bubbles", "Выноски"},
+                                                        {"Arrows", "Стрелки"}, {"Badges", "Значки и ленты"}, {"Basic", "Простые фигуры"}};
+  Context.groups(QStringLiteral("Shape"), Groups);
   const std::vector<ShapeRecipe> Recipes = shapeRecipes();
   for (int I = 0; I < Context.count(int(Recipes.size())); ++I) writeShape(Context, Recipes[std::size_t(I)]);
 }

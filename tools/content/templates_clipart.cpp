@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -112,6 +115,47 @@ TFloatRect box(const TGR32_CorePage& Page, double L, double T, double R, double 
   return {float(L * W), float(T * H), float(R * W), float(B * H)};
 }
 
+// The part of Area, centred, with the proportions Aspect (width : height).
+TFloatRect fittedBox(const TFloatRect& Area, double Aspect) {
+  const double AreaW = Area.Width(), AreaH = Area.Height();
+  const double W = std::min(AreaW, AreaH * Aspect), H = std::min(AreaH, AreaW / Aspect);
+  const float Left = float(Area.Left + (AreaW - W) / 2), Top = float(Area.Top + (AreaH - H) / 2);
+  return {Left, Top, Left + float(W), Top + float(H)};
+}
+
+// The proportions of Text set in Font, line by line.
+double textAspect(const QString& Text, const QString& Font) {
+  QFont Face(Font);
+  Face.setPixelSize(100);
+  const QFontMetricsF Metrics(Face);
+  const QStringList Lines = Text.split(u'\n');
+  double Width = 0;
+  for (const QString& Line : Lines) Width = std::max(Width, Metrics.horizontalAdvance(Line));
+  return Width / (Metrics.height() * double(Lines.size()));
+}
+
+// Text broken into two lines at the space nearest its middle.
+QString twoLines(const QString& Text) {
+  int Best = -1;
+  for (int I = 0; I < Text.size(); ++I) {
+    if (Text[I] == u' ' && (Best < 0 || std::abs(I - Text.size() / 2) < std::abs(Best - Text.size() / 2))) Best = I;
+  }
+  return Best < 0 ? Text : Text.left(Best) + u'\n' + Text.mid(Best + 1);
+}
+
+struct TitleLayout {
+  QString Text;
+  TFloatRect Box;
+};
+
+// A title stretched to its box keeps the shapes of its letters: the box takes the text's proportions,
+// on one line or two, whichever lets the letters be larger in Area.
+TitleLayout titleLayout(const TFloatRect& Area, const QString& Text, const QString& Font) {
+  const QString Broken = twoLines(Text);
+  const TFloatRect One = fittedBox(Area, textAspect(Text, Font)), Two = fittedBox(Area, textAspect(Broken, Font));
+  return One.Height() >= Two.Height() / 2 ? TitleLayout{Text, One} : TitleLayout{Broken, Two};
+}
+
 void TemplateMaker::prepare(TGR32_CoreProject& Project) {
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-content-%1").arg(QCoreApplication::applicationPid()));
@@ -174,8 +218,9 @@ void TemplateMaker::addText(TGR32_CorePage& Page, const QString& Text, const QSt
                             const TemplateRecipe& Recipe, bool Title) {
   auto* Layer = Page.Layers().Add<TGR32_TextLayer>();
   TGR32_Text& T = Layer->Text();
-  T.SetText(Text);
   T.SetFontName(QLatin1String(Title ? Recipe.Font : "PT Sans"));
+  const TitleLayout Layout = Title ? titleLayout(Box, Text, T.FontName()) : TitleLayout{Text, Box};
+  T.SetText(Layout.Text);
   T.SetCoreHAlign(tahCenter);
   T.SetCoreVAlign(tavCenter);
   if (Title) {
@@ -191,13 +236,16 @@ void TemplateMaker::addText(TGR32_CorePage& Page, const QString& Text, const QSt
   }
   Layer->SetStretch(Title);
   Layer->SetTag(Tag);
-  Layer->SetLocation(Box);
+  Layer->SetLocation(Layout.Box);
 }
 
 void TemplateMaker::addHappy(TGR32_CorePage& Page, const QString& File, const TFloatRect& Box) {
   auto* Clipart = Page.Layers().Add<TGR32_ClipartLayer>();
-  Clipart->Picture().SetName(libraryFile("Clipart/Happy/" + File));
-  Clipart->SetLocation(Box);
+  const QString Picture = libraryFile("Clipart/Happy/" + File);
+  Clipart->Picture().SetName(Picture);
+  // The picture keeps its proportions.
+  const QSize Size = QImageReader(Picture).size();
+  Clipart->SetLocation(Size.isEmpty() ? Box : fittedBox(Box, double(Size.width()) / Size.height()));
 }
 
 
@@ -243,7 +291,7 @@ void TemplateMaker::make(const TemplateRecipe& Recipe) {
   if (Recipe.Landscape) {
     addPhoto(Front, box(Front, 0.06, 0.1, 0.54, 0.9), Recipe);
     Recipe.Happy ? addHappy(Front, QLatin1String(Recipe.Happy), box(Front, 0.56, 0.3, 0.96, 0.7))
-                 : addText(Front, Holiday, kTextTagHoliday, box(Front, 0.56, 0.3, 0.96, 0.7), Recipe, true);
+                 : addText(Front, Holiday, kTextTagHoliday, box(Front, 0.56, 0.25, 0.96, 0.75), Recipe, true);
   } else {
     addPhoto(Front, box(Front, 0.1, 0.08, 0.9, 0.62), Recipe);
     Recipe.Happy ? addHappy(Front, QLatin1String(Recipe.Happy), box(Front, 0.06, 0.66, 0.94, 0.92))
@@ -289,7 +337,7 @@ void TemplateMaker::makeCollage(int Columns, int Rows, bool Landscape, const QSt
 }  // namespace
 
 void makeTemplates(ContentContext& Context) {
-  for (const auto& [Folder, Caption] : kTemplateGroups) Context.group(QStringLiteral("Template"), QLatin1String(Folder), QString::fromUtf8(Caption));
+  Context.groups(QStringLiteral("Template"), kTemplateGroups);
   TemplateMaker Maker(Context);
   for (int I = 0; I < Context.count(int(std::size(kTemplates))); ++I) Maker.make(kTemplates[I]);
   const std::tuple<int, int, bool, const char*> Collages[] = {{2, 2, true, "Grid4"}, {3, 2, true, "Grid6"}, {2, 3, false, "Tall6"}, {3, 3, false, "Grid9"}, {2, 1, true, "Pair"}};

@@ -37,25 +37,6 @@ QImage paper(int W, int H) {
   return Image;
 }
 
-// A landscape: sky, sun, two hills.
-QImage landscape(int W, int H) {
-  QImage Image(W, H, QImage::Format_RGB32);
-  QPainter Painter(&Image);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient Sky(0, 0, 0, H);
-  Sky.setColorAt(0, QColor(70, 130, 220));
-  Sky.setColorAt(1, QColor(250, 210, 160));
-  Painter.fillRect(Image.rect(), Sky);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(QColor(255, 220, 90));
-  Painter.drawEllipse(QPointF(W * 0.72, H * 0.3), H * 0.12, H * 0.12);
-  Painter.setBrush(QColor(60, 140, 70));
-  Painter.drawEllipse(QRectF(-W * 0.2, H * 0.6, W * 0.9, H * 0.8));
-  Painter.setBrush(QColor(40, 110, 60));
-  Painter.drawEllipse(QRectF(W * 0.35, H * 0.55, W * 0.9, H * 0.9));
-  return Image;
-}
-
 // A moulding for the frame: one colour; its window comes from the masks.
 QImage moulding(int W, int H) {
   QImage Image(W, H, QImage::Format_RGB32);
@@ -180,10 +161,28 @@ void addGreeting(TGR32_CorePage& Page) {
 
 }  // namespace
 
+QImage sampleLandscape(int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient Sky(0, 0, 0, H);
+  Sky.setColorAt(0, QColor(70, 130, 220));
+  Sky.setColorAt(1, QColor(250, 210, 160));
+  Painter.fillRect(Image.rect(), Sky);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(QColor(255, 220, 90));
+  Painter.drawEllipse(QPointF(W * 0.72, H * 0.3), H * 0.12, H * 0.12);
+  Painter.setBrush(QColor(60, 140, 70));
+  Painter.drawEllipse(QRectF(-W * 0.2, H * 0.6, W * 0.9, H * 0.8));
+  Painter.setBrush(QColor(40, 110, 60));
+  Painter.drawEllipse(QRectF(W * 0.35, H * 0.55, W * 0.9, H * 0.9));
+  return Image;
+}
+
 bool makeSampleCard(const QString& Path, const QString& AssetFolder, const SampleCardRecipe& Recipe) {
   const QString Folder = AssetFolder.endsWith('/') ? AssetFolder : AssetFolder + '/';
   const bool Drawn = saveImage(paper(874, 620), Folder + "paper.jpg") &&
-                     saveImage(landscape(Recipe.PhotoWidth, Recipe.PhotoHeight), Folder + "photo.jpg") &&
+                     saveImage(sampleLandscape(Recipe.PhotoWidth, Recipe.PhotoHeight), Folder + "photo.jpg") &&
                      saveImage(moulding(600, 400), Folder + "moulding.jpg") &&
                      saveImage(windowMask(600, 400), Folder + "window.png") &&
                      saveImage(maskImage(600, 400, roundedRect(QRectF(0, 0, 600, 400), 60)), Folder + "outline.png") &&

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 // Where the sample card puts things, in fractions of the page (tests check pixels there).
@@ -39,6 +40,10 @@ inline SampleCardRecipe printCardRecipe() {
   return {.PageWidthMm = 210, .PageHeightMm = 297, .Dpi = 300, .PhotoWidth = 6000, .PhotoHeight = 4000,
           .PhotoOnEveryPage = true, .FiltersPerPhoto = 2, .ClipartsPerPage = 2};
 }
+
+// The sample photo: sky, sun and two hills, at any size. The sample card shows it; the content library
+// previews frames and filters on it.
+QImage sampleLandscape(int Width, int Height);
 
 // Builds the card and saves it as a project file at Path; the pictures are drawn into AssetFolder
 // (which must exist) first. False when anything cannot be written.
