@@ -519,12 +519,14 @@ QImage oldPhotoMask(int W, int H, quint32 Seed) {
   return Image.convertToFormat(QImage::Format_RGB32);
 }
 
+const std::pair<const char*, const char*> kFrameGroups[] = {{"Classic", "Классические"}, {"Photo", "Фото"}, {"Love", "Любовь"},
+                                                            {"Holidays", "Праздники"}, {"Kids", "Детские"}, {"Moulding", "Багет"}};
+const std::pair<const char*, const char*> kMaskGroups[] = {{"Shapes", "Фигуры"}, {"Artistic", "Художественные"}, {"Soft", "Мягкие края"}};
+
 }  // namespace
 
 void makeFrames(ContentContext& Context) {
-  const std::pair<const char*, const char*> Groups[] = {{"Classic", "Классические"}, {"Photo", "Фото"}, {"Love", "Любовь"},
-                                                        {"Holidays", "Праздники"}, {"Kids", "Детские"}, {"Moulding", "Багет"}};
-  Context.groups(QStringLiteral("Frame"), Groups);
+  Context.groups(QStringLiteral("Frame"), kFrameGroups);
   const std::vector<FullFrame> Full = fullFrames();
   for (int I = 0; I < Context.count(int(Full.size())); ++I) writeFull(Context, Full[std::size_t(I)], quint32(3000 + I));
   const std::vector<ExtFrame>& Ext = extFrames();
@@ -532,8 +534,7 @@ void makeFrames(ContentContext& Context) {
 }
 
 void makeMasks(ContentContext& Context) {
-  const std::pair<const char*, const char*> Groups[] = {{"Shapes", "Фигуры"}, {"Artistic", "Художественные"}, {"Soft", "Мягкие края"}};
-  Context.groups(QStringLiteral("Mask"), Groups);
+  Context.groups(QStringLiteral("Mask"), kMaskGroups);
   const std::vector<MaskRecipe> Recipes = maskRecipes();
   ContentContext::parallel(Context.count(int(Recipes.size())), [&](int I) {
     const MaskRecipe& Recipe = Recipes[std::size_t(I)];

@@ -99,29 +99,31 @@ TilePainter weaveTile(QColor Base, QColor Thread, int Step) {
   };
 }
 
-TilePainter dotsTile(QColor Base, QColor Dot, double Radius) {
+// A tile of Base with shapes of Ink drawn by Draw (without outlines).
+TilePainter flatTile(QColor Base, QColor Ink, const std::function<void(QPainter&, const QSize&)>& Draw) {
   return [=](QImage& Tile, quint32) {
     Tile.fill(Base);
     QPainter Painter(&Tile);
     prepare(Painter);
     Painter.setPen(Qt::NoPen);
-    Painter.setBrush(Dot);
-    for (int Y = 0; Y < 8; ++Y) {
-      for (int X = 0; X < 8; ++X) {
-        const QPointF Centre(X * 64 + (Y % 2) * 32, Y * 64);
-        wrapped(Painter, Tile.size(), [&] { Painter.drawEllipse(Centre, Radius, Radius); });
-      }
-    }
+    Painter.setBrush(Ink);
+    Draw(Painter, Tile.size());
   };
 }
 
+TilePainter dotsTile(QColor Base, QColor Dot, double Radius) {
+  return flatTile(Base, Dot, [=](QPainter& Painter, const QSize& Size) {
+    for (int Y = 0; Y < 8; ++Y) {
+      for (int X = 0; X < 8; ++X) {
+        const QPointF Centre(X * 64 + (Y % 2) * 32, Y * 64);
+        wrapped(Painter, Size, [&] { Painter.drawEllipse(Centre, Radius, Radius); });
+      }
+    }
+  });
+}
+
 TilePainter stripesTile(QColor A, QColor B, bool Diagonal) {
-  return [=](QImage& Tile, quint32) {
-    Tile.fill(A);
-    QPainter Painter(&Tile);
-    prepare(Painter);
-    Painter.setPen(Qt::NoPen);
-    Painter.setBrush(B);
+  return flatTile(A, B, [=](QPainter& Painter, const QSize&) {
     for (int I = -512; I < 1024; I += 64) {
       if (Diagonal) {
         Painter.drawPolygon(QPolygonF({QPointF(I, 0), QPointF(I + 32, 0), QPointF(I + 32 - 512, 512), QPointF(I - 512, 512)}));
@@ -129,7 +131,7 @@ TilePainter stripesTile(QColor A, QColor B, bool Diagonal) {
         Painter.drawRect(QRectF(I, 0, 28, 512));
       }
     }
-  };
+  });
 }
 
 TilePainter ginghamTile(QColor Base, QColor Band) {

@@ -352,12 +352,13 @@ void styleText(TGR32_Text& Text, const TextLook& Look, const QString& Words) {
   Text.SetContureLength(2);
 }
 
+const std::pair<const char*, const char*> kShapeGroups[] = {{"Stars", "Звёзды и вспышки"}, {"Hearts", "Сердца"}, {"Bubbles", "Выноски"},
+                                                            {"Arrows", "Стрелки"}, {"Badges", "Значки и ленты"}, {"Basic", "Простые фигуры"}};
+
 }  // namespace
 
 void makeShapes(ContentContext& Context) {
-  const std::pair<const char*, const char*> Groups[] = {{"Stars", "Звёзды и вспышки"}, {"Hearts", "Сердца"}, {"Bubbles", "Выноски"},
-                                                        {"Arrows", "Стрелки"}, {"Badges", "Значки и ленты"}, {"Basic", "Простые фигуры"}};
-  Context.groups(QStringLiteral("Shape"), Groups);
+  Context.groups(QStringLiteral("Shape"), kShapeGroups);
   const std::vector<ShapeRecipe> Recipes = shapeRecipes();
   for (int I = 0; I < Context.count(int(Recipes.size())); ++I) writeShape(Context, Recipes[std::size_t(I)]);
 }
