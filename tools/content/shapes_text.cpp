@@ -322,6 +322,7 @@ const TextLook kLooks[] = {
 // Greeting pictures: the words' height in pixels and the margin kept around them.
 constexpr float kGreetingFontHeight = 140;
 constexpr int kGreetingMargin = 16;
+constexpr int kGreetingContour = 5;
 
 const char* const kGreetingWords[] = {
     "С днём рождения!", "С Новым годом!", "Поздравляю!", "С юбилеем!", "С 8 Марта!", "С 23 Февраля!",
@@ -402,6 +403,8 @@ void makeGreetingWords(ContentContext& Context) {
     TGR32_Text Text(nullptr);
     const QString Words = QString::fromUtf8(kGreetingWords[I]);
     styleText(Text, kLooks[std::size_t(I) % std::size(kLooks)], Words);
+    // Pale fills read on any background only with a firm outline.
+    Text.SetContureLength(kGreetingContour);
     // The picture holds the words and their outline with a small margin, so that a clip-art layer
     // fitting it into its box shows the words, not an empty canvas around them.
     Text.SetFontHeight(kGreetingFontHeight);
