@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
-  bootstrapVelmino({.DataFolder = renderDataFolder(Options)});
+  VelminoSettings Settings;
+  Settings.DataFolder = renderDataFolder(Options);
+  bootstrapVelmino(Settings);
   const RenderResult Result = renderProject(Options);
   for (const QString& Missing : Result.Missing) {
     printLine(Errors,
