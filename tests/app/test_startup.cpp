@@ -15,6 +15,9 @@
 #include "app/shell/startup.h"
 #include "app/shell/xdg_registration.h"
 #include "app_test_support.h"
+#include "library/folder_manager.h"
+#include "library/preset_manager.h"
+#include "library/tag_manager.h"
 
 namespace velmino::test {
 namespace {
@@ -38,6 +41,28 @@ TEST_F(Startup, FirstRunUnpacksTheContentLibraryAndLoadsItsState) {
     EXPECT_FALSE(Link->isEnabled());
   }
   EXPECT_EQ(Main.windowTitle(), "Велмино");
+}
+
+// The content library the build makes: the first start unpacks it and reads its real state files,
+// and the sample card opens with every file it names found.
+TEST_F(Startup, TheBuiltContentLibraryStartsTheWindowAndOpensTheSampleCard) {
+  Paths.ProgramFolder = QFileInfo(QStringLiteral(VELMINO_DATA_FILE)).path() + '/';
+  TWVelminoMain& Main = start();
+  ASSERT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().toStdString();
+  EXPECT_EQ(Main.Folders().GetDefaultFolder("Language"), Paths.WorkFolder + "Language/Russian/");
+  QStringList PageCaptions;
+  for (const TManagerPagePreset* Preset : Main.Presets().Page()) PageCaptions << Preset->Caption();
+  EXPECT_TRUE(PageCaptions.contains("A5, книжная")) << PageCaptions.join(", ").toStdString();
+  EXPECT_FALSE(Main.Presets().Quality().empty());
+  QStringList TagValues;
+  for (const auto& Tag : Main.Tags().List()) TagValues << Tag->Value();
+  EXPECT_EQ(TagValues, (QStringList{"Кому", "Праздник", "Поздравление", "Подпись", "Дата"}));
+  EXPECT_TRUE(QFileInfo(Main.Project().LoadProperty().BlankImageName).isFile());
+
+  ASSERT_TRUE(Main.DoOpenProject(QStringLiteral(VELMINO_SAMPLE_CARD)));
+  EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().toStdString();
+  EXPECT_GE(Main.Project().Pages().Count(), 2);
+  EXPECT_TRUE(Main.editingState());
 }
 
 TEST_F(Startup, SecondRunKeepsTheWorkFolderAndItsRecentList) {
