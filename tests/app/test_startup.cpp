@@ -1,8 +1,10 @@
 // Start-up: first run, second run, a failed unpack, the command line, one instance per user and the
 // hand-over of a document, the desktop registration and the error report.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,6 +12,7 @@
 
 #include "app/shell/command_line.h"
 #include "app/shell/error_report.h"
+#include "app/shell/first_paint.h"
 #include "app/shell/progress_window.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/startup.h"
@@ -206,6 +209,30 @@ TEST_F(Startup, WithoutItsContentLibraryTheProgramDoesNotStart) {
   RunningProgram Program;
   EXPECT_EQ(startVelmino(Options, Dialogs, Program), StartResult::Failed);
   EXPECT_FALSE(Program.Window->isVisible());
+}
+
+// "--quit-when-shown": the event loop ends after the watched widget's paint, not after another window's.
+TEST(FirstPaint, EndsTheEventLoopOnceTheWatchedWidgetIsPainted) {
+  QWidget Other;
+  QWidget Window;
+  auto* Inside = new QWidget(&Window);
+  Inside->setAutoFillBackground(true);
+  quitAfterFirstPaint(*Inside);
+  bool TimedOut = false;
+  QTimer::singleShot(5000, qApp, [&TimedOut] {
+    TimedOut = true;
+    QCoreApplication::quit();
+  });
+  Other.show();
+  QTimer::singleShot(200, qApp, [&] {
+    EXPECT_TRUE(Other.isVisible());
+    Window.show();
+  });
+  QElapsedTimer Clock;
+  Clock.start();
+  QCoreApplication::exec();
+  EXPECT_FALSE(TimedOut);
+  EXPECT_GE(Clock.elapsed(), 200);  // the other window's paint did not end it
 }
 
 TEST(XdgRegistration, WritesTheTypesOnceAndRewritesOnlyWhatDiffers) {
