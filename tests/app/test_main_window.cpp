@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/main_window/command_table.h"
 #include "app/main_window/project_view.h"
@@ -322,11 +323,17 @@ TEST_F(MainWindow, CommandsFollowTheirEnableRules) {
       {EnableRule::CanRedo, {.CanRedo = true}, true},
   };
   for (const auto& Case : Cases) EXPECT_EQ(commandEnabled(Case.Rule, Case.State), Case.Expected);
-  // Without a project the save family is hidden; with one it shows.
+  // Without a project the save family and "Печать" are hidden, with the tool bar's divider before it;
+  // with one they show.
+  const QList<QAction*> Tools = Window->findChild<QToolBar*>("WToolBarPanel")->actions();
+  QAction* PrintDivider = Tools[Tools.indexOf(Window->action(Command::Print)) - 1];
+  ASSERT_TRUE(PrintDivider->isSeparator());
   EXPECT_FALSE(Window->action(Command::SaveProject)->isVisible());
+  EXPECT_FALSE(PrintDivider->isVisible());
   EXPECT_TRUE(enabled(Command::NewProject));
   ASSERT_TRUE(Window->DoOpenProject(writeCard("card.vpf", 2)));
   EXPECT_TRUE(Window->action(Command::SaveProject)->isVisible());
+  EXPECT_TRUE(PrintDivider->isVisible());
   EXPECT_TRUE(enabled(Command::SaveProject));
   EXPECT_TRUE(enabled(Command::SelectAll));
   // Every shortcut of the table is given once.

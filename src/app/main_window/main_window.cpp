@@ -274,8 +274,11 @@ void TWVelminoMain::buildToolBar() {
   Bar->addSeparator();
   Bar->addAction(FActions[Command::Undo]);
   Bar->addAction(FActions[Command::Redo]);
-  Bar->addSeparator();
-  Bar->addAction(FActions[Command::Print]);
+  // The separator goes with "Печать", which hides without a page: no divider is left at the end.
+  QAction* Print = FActions[Command::Print];
+  QAction* Separator = Bar->addSeparator();
+  Bar->addAction(Print);
+  connect(Print, &QAction::changed, Separator, [Separator, Print] { Separator->setVisible(Print->isVisible()); });
 }
 
 QWidget* TWVelminoMain::buildCentralArea() {
