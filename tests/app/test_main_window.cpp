@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/main_window/command_table.h"
 #include "app/main_window/project_view.h"
+#include "model/image_layer_picture.h"
 #include "app_test_support.h"
 
 namespace velmino::test {
@@ -320,11 +323,17 @@ TEST_F(MainWindow, CommandsFollowTheirEnableRules) {
       {EnableRule::CanRedo, {.CanRedo = true}, true},
   };
   for (const auto& Case : Cases) EXPECT_EQ(commandEnabled(Case.Rule, Case.State), Case.Expected);
-  // Without a project the save family is hidden; with one it shows.
+  // Without a project the save family and "Печать" are hidden, with the tool bar's divider before it;
+  // with one they show.
+  const QList<QAction*> Tools = Window->findChild<QToolBar*>("WToolBarPanel")->actions();
+  QAction* PrintDivider = Tools[Tools.indexOf(Window->action(Command::Print)) - 1];
+  ASSERT_TRUE(PrintDivider->isSeparator());
   EXPECT_FALSE(Window->action(Command::SaveProject)->isVisible());
+  EXPECT_FALSE(PrintDivider->isVisible());
   EXPECT_TRUE(enabled(Command::NewProject));
   ASSERT_TRUE(Window->DoOpenProject(writeCard("card.vpf", 2)));
   EXPECT_TRUE(Window->action(Command::SaveProject)->isVisible());
+  EXPECT_TRUE(PrintDivider->isVisible());
   EXPECT_TRUE(enabled(Command::SaveProject));
   EXPECT_TRUE(enabled(Command::SelectAll));
   // Every shortcut of the table is given once.
@@ -401,6 +410,90 @@ TEST_F(ProjectViewTest, MouseDragsSelectAndMoveALayerAndUndoTakesTheMoveBack) {
   // A click on empty page space clears the selection.
   QTest::mouseClick(&Window->View(), Qt::LeftButton, Qt::NoModifier, at(0.9, 0.9));
   EXPECT_EQ(page()->ActiveLayer(), nullptr);
+}
+
+
+// ---- drops on the window
+
+class DropTest : public ProjectViewTest {
+ protected:
+  // Drops Files on the window at Point of the project view, as the desktop delivers a drag.
+  void drop(const QStringList& Files, QPoint Point) {
+    QMimeData Data;
+    QList<QUrl> Urls;
+    for (const QString& File : Files) Urls << QUrl::fromLocalFile(File);
+    Data.setUrls(Urls);
+    const QPoint At = Window->View().mapTo(Window.get(), Point);
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Enter);
+    ASSERT_TRUE(Enter.isAccepted());
+    QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Drop);
+    EXPECT_TRUE(Drop.isAccepted());
+  }
+  QString writePhoto(const QString& Name, QSize Size) {
+    QImage Photo(Size, QImage::Format_RGB32);
+    Photo.fill(Qt::darkCyan);
+    const QString File = Home.filePath(Name);
+    EXPECT_TRUE(Photo.save(File));
+    return File;
+  }
+  // The centre of a layer in fractions of the page's sides.
+  QPointF centreOf(int Index) {
+    const TFloatRect L = layer(Index)->Location();
+    return {(L.Left + L.Right) / 2 / page()->Width(), (L.Top + L.Bottom) / 2 / page()->Height()};
+  }
+};
+
+TEST_F(DropTest, ADroppedProjectOpensAfterTheSavePrompt) {
+  ASSERT_TRUE(Window->DoOpenProject(writeCard("first.vpf", 2)));
+  editSomething();
+  const QString Second = writeCard("second.vpf", 4);
+  // "Отмена" keeps the changed project; "Нет" lets the dropped one in.
+  Dialogs.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::No};
+  drop({Second}, at(0.5, 0.5));
+  EXPECT_EQ(project().Path(), Home.filePath("first.vpf"));
+  drop({writePhoto("photo.png", {40, 30}), Second}, at(0.5, 0.5));
+  EXPECT_EQ(project().Path(), Second);
+  EXPECT_EQ(project().Pages().Count(), 4);
+  EXPECT_EQ(Dialogs.SavePrompts, 2);
+  EXPECT_EQ(page()->Layers().Count(), 1);  // the photo of a drop that holds a project is not added
+}
+
+TEST_F(DropTest, DroppedImagesBecomePhotoLayersAtTheDropPoint) {
+  ASSERT_TRUE(Window->DoOpenProject(writeCard("card.vpf", 2, 0)));
+  drop({writePhoto("wide.png", {160, 80})}, at(0.25, 0.75));
+  ASSERT_EQ(page()->Layers().Count(), 1);
+  ASSERT_NE(dynamic_cast<TGR32_PictureLayer*>(layer(0)), nullptr);
+  EXPECT_EQ(page()->ActiveLayer(), layer(0));
+  const double Tolerance = 2.0 / project().GetPageRect(-1).width() + 0.01;
+  EXPECT_NEAR(centreOf(0).x(), 0.25, Tolerance);
+  EXPECT_NEAR(centreOf(0).y(), 0.75, Tolerance);
+  // One undo step takes the photo away.
+  Window->DoUndo();
+  EXPECT_TRUE(layer(0)->Deleted());
+}
+
+TEST_F(DropTest, SeveralImagesCascadeAndAPointBesideThePageCountsAsItsEdge) {
+  ASSERT_TRUE(Window->DoOpenProject(writeCard("card.vpf", 2, 0)));
+  const QString Photo = writePhoto("photo.png", {40, 40});
+  const QString NotAnImage = Home.filePath("notes.png");
+  ASSERT_TRUE(writeFile(NotAnImage, QByteArray("not a picture")));
+  // Just left of the page, inside the view.
+  drop({Photo, NotAnImage, Photo}, at(-0.02, 0.3));
+  ASSERT_EQ(page()->Layers().Count(), 2);
+  EXPECT_EQ(Dialogs.Messages, std::vector<QString>{"Внимание: Изображение не может быть открыто\n" + NotAnImage});
+  const double Tolerance = 0.01;
+  EXPECT_NEAR(centreOf(0).x(), 0.0, Tolerance);
+  EXPECT_NEAR(centreOf(0).y(), 0.3, Tolerance);
+  EXPECT_NEAR(centreOf(1).x(), 0.1, Tolerance);
+  EXPECT_NEAR(centreOf(1).y(), 0.4, Tolerance);
+}
+
+TEST_F(DropTest, ImagesDroppedWithoutAProjectAreIgnored) {
+  drop({writePhoto("photo.png", {40, 40})}, QPoint(10, 10));
+  EXPECT_FALSE(Window->editingState());
+  EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 }  // namespace

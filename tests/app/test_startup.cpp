@@ -1,8 +1,10 @@
 // Start-up: first run, second run, a failed unpack, the command line, one instance per user and the
 // hand-over of a document, the desktop registration and the error report.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,11 +12,15 @@
 
 #include "app/shell/command_line.h"
 #include "app/shell/error_report.h"
+#include "app/shell/first_paint.h"
 #include "app/shell/progress_window.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/startup.h"
 #include "app/shell/xdg_registration.h"
 #include "app_test_support.h"
+#include "library/folder_manager.h"
+#include "library/preset_manager.h"
+#include "library/tag_manager.h"
 
 namespace velmino::test {
 namespace {
@@ -38,6 +44,28 @@ TEST_F(Startup, FirstRunUnpacksTheContentLibraryAndLoadsItsState) {
     EXPECT_FALSE(Link->isEnabled());
   }
   EXPECT_EQ(Main.windowTitle(), "Велмино");
+}
+
+// The content library the build makes: the first start unpacks it and reads its real state files,
+// and the sample card opens with every file it names found.
+TEST_F(Startup, TheBuiltContentLibraryStartsTheWindowAndOpensTheSampleCard) {
+  Paths.ProgramFolder = QFileInfo(QStringLiteral(VELMINO_DATA_FILE)).path() + '/';
+  TWVelminoMain& Main = start();
+  ASSERT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().toStdString();
+  EXPECT_EQ(Main.Folders().GetDefaultFolder("Language"), Paths.WorkFolder + "Language/Russian/");
+  QStringList PageCaptions;
+  for (const TManagerPagePreset* Preset : Main.Presets().Page()) PageCaptions << Preset->Caption();
+  EXPECT_TRUE(PageCaptions.contains("A5, книжная")) << PageCaptions.join(", ").toStdString();
+  EXPECT_FALSE(Main.Presets().Quality().empty());
+  QStringList TagValues;
+  for (const auto& Tag : Main.Tags().List()) TagValues << Tag->Value();
+  EXPECT_EQ(TagValues, (QStringList{"Кому", "Праздник", "Поздравление", "Подпись", "Дата"}));
+  EXPECT_TRUE(QFileInfo(Main.Project().LoadProperty().BlankImageName).isFile());
+
+  ASSERT_TRUE(Main.DoOpenProject(QStringLiteral(VELMINO_SAMPLE_CARD)));
+  EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().toStdString();
+  EXPECT_GE(Main.Project().Pages().Count(), 2);
+  EXPECT_TRUE(Main.editingState());
 }
 
 TEST_F(Startup, SecondRunKeepsTheWorkFolderAndItsRecentList) {
@@ -181,6 +209,30 @@ TEST_F(Startup, WithoutItsContentLibraryTheProgramDoesNotStart) {
   RunningProgram Program;
   EXPECT_EQ(startVelmino(Options, Dialogs, Program), StartResult::Failed);
   EXPECT_FALSE(Program.Window->isVisible());
+}
+
+// "--quit-when-shown": the event loop ends after the watched widget's paint, not after another window's.
+TEST(FirstPaint, EndsTheEventLoopOnceTheWatchedWidgetIsPainted) {
+  QWidget Other;
+  QWidget Window;
+  auto* Inside = new QWidget(&Window);
+  Inside->setAutoFillBackground(true);
+  quitAfterFirstPaint(*Inside);
+  bool TimedOut = false;
+  QTimer::singleShot(5000, qApp, [&TimedOut] {
+    TimedOut = true;
+    QCoreApplication::quit();
+  });
+  Other.show();
+  QTimer::singleShot(200, qApp, [&] {
+    EXPECT_TRUE(Other.isVisible());
+    Window.show();
+  });
+  QElapsedTimer Clock;
+  Clock.start();
+  QCoreApplication::exec();
+  EXPECT_FALSE(TimedOut);
+  EXPECT_GE(Clock.elapsed(), 200);  // the other window's paint did not end it
 }
 
 TEST(XdgRegistration, WritesTheTypesOnceAndRewritesOnlyWhatDiffers) {

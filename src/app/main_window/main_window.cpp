@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/main_window/about_window.h"
 #include "app/main_window/main_texts.h"
@@ -273,8 +274,11 @@ void TWVelminoMain::buildToolBar() {
   Bar->addSeparator();
   Bar->addAction(FActions[Command::Undo]);
   Bar->addAction(FActions[Command::Redo]);
-  Bar->addSeparator();
-  Bar->addAction(FActions[Command::Print]);
+  // The separator goes with "Печать", which hides without a page: no divider is left at the end.
+  QAction* Print = FActions[Command::Print];
+  QAction* Separator = Bar->addSeparator();
+  Bar->addAction(Print);
+  connect(Print, &QAction::changed, Separator, [Separator, Print] { Separator->setVisible(Print->isVisible()); });
 }
 
 QWidget* TWVelminoMain::buildCentralArea() {
@@ -809,7 +813,7 @@ void TWVelminoMain::DoDeleteLayer() {
   DoRefresh();
 }
 
-bool TWVelminoMain::DoAddPhoto(const QString& File, std::optional<QPoint> PagePoint) {
+bool TWVelminoMain::DoAddPhoto(const QString& File, QPoint* PagePoint) {
   TGR32_CorePage* Page = FProject->ActivePage();
   if (!Page) return false;
   const QString Path = File.isEmpty() ? FDialogs.openImageFile(this) : File;
@@ -823,8 +827,7 @@ bool TWVelminoMain::DoAddPhoto(const QString& File, std::optional<QPoint> PagePo
     auto* Layer = Page->Layers().Add<TGR32_PictureLayer>();
     Layer->Picture().SetName(Path);
     if (PagePoint) {
-      int X = PagePoint->x(), Y = PagePoint->y();
-      Layer->LocationDefault(X, Y);
+      Layer->LocationDefault(PagePoint->rx(), PagePoint->ry());
     } else {
       Layer->LocationDefault();
     }
@@ -861,9 +864,10 @@ void TWVelminoMain::openDropped(const QList<QUrl>& Urls, QPoint ViewPoint) {
   const QRect Rect = FProject->GetPageRect(-1);
   if (!Page || Rect.isEmpty()) return;
   const QPoint At = FView->toControl(ViewPoint);
-  const QPoint PagePoint((At.x() - Rect.left()) * Page->Width() / Rect.width(), (At.y() - Rect.top()) * Page->Height() / Rect.height());
+  QPoint PagePoint(std::clamp((At.x() - Rect.left()) * Page->Width() / Rect.width(), 0, Page->Width()),
+                   std::clamp((At.y() - Rect.top()) * Page->Height() / Rect.height(), 0, Page->Height()));
   for (const QUrl& Url : Urls) {
-    if (!Url.toLocalFile().isEmpty()) DoAddPhoto(Url.toLocalFile(), PagePoint);
+    if (!Url.toLocalFile().isEmpty()) DoAddPhoto(Url.toLocalFile(), &PagePoint);
   }
 }
 

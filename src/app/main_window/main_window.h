@@ -71,8 +71,9 @@ class TWVelminoMain : public QMainWindow {
   void DoSelectAll();
   void DoDeleteLayer();
   // "Фотографию": File (empty asks for one) becomes a photo layer of the active page at its default
-  // place, centred on PagePoint when given (a drop).
-  bool DoAddPhoto(const QString& File = {}, std::optional<QPoint> PagePoint = {});
+  // place, or centred on *PagePoint when given (a drop); *PagePoint then moves on to where the next
+  // photo of the same drop goes, a tenth of the page further down and right.
+  bool DoAddPhoto(const QString& File = {}, QPoint* PagePoint = nullptr);
   void DoRefresh();
   void DoRefreshPage();
   void DoRefreshProject();
@@ -82,8 +83,9 @@ class TWVelminoMain : public QMainWindow {
   void updateStatusBar();
   void showAbout();
   void showHelp(const QString& Page = QStringLiteral("index.html"));
-  // Opens the files of a drop: a project or template opens; images on the page become photo layers
-  // centred at ViewPoint (widget pixels of the project view).
+  // Opens the files of a drop: a project or template opens; images become photo layers of the active
+  // page, the first centred at ViewPoint (widget pixels of the project view; a point beside the page
+  // counts as the nearest point of its edge), the others cascading from it.
   void openDropped(const QList<QUrl>& Urls, QPoint ViewPoint);
 
   void setProjectWizard(ProjectWizard Wizard) { FWizard = std::move(Wizard); }
@@ -94,6 +96,8 @@ class TWVelminoMain : public QMainWindow {
   TGR32_VyxProjectView& Project() const { return *FProject; }
   ProjectView& View() const { return *FView; }
   TManagerFolder& Folders() const { return *FFolders; }
+  TManagerPreset& Presets() const { return *FPresets; }
+  TManagerTag& Tags() const { return *FTags; }
   TManagerProject& RecentProjects() const { return *FRecent; }
   LayerClipboard& Clipboard() { return FClipboard; }
   TWProgressBar& Progress() const { return *FProgress; }
