@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -187,7 +188,6 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   FProject->SetOnRefresh([this](TObject*) { scheduleRefresh(); });
 
   FProgress = new TWProgressBar(this);
-  FExceptionHook = new TWExceptionHook(FPaths.helpFile(), this);
   buildActions();
   buildMenus();
   buildToolBar();
@@ -493,12 +493,20 @@ void TWVelminoMain::loadStateFiles() {
 }
 
 void TWVelminoMain::applyPrivateFonts() {
+  waitForPrivateFonts();
   if (!FFontFolder.isEmpty()) removePrivateFonts(FFontFolder);
   FFontFolder.clear();
   // Without a "Font" kind the folder manager answers with the whole work folder: nothing to add then.
   if (!FFolders->GetItem(QStringLiteral("Font"))) return;
   FFontFolder = FFolders->GetDefaultFolder(QStringLiteral("Font"));
-  addPrivateFonts(FFontFolder);
+  FFontsAdded = QtConcurrent::run([Folder = FFontFolder] { addPrivateFonts(Folder); });
+}
+
+void TWVelminoMain::waitForPrivateFonts() { FFontsAdded.waitForFinished(); }
+
+TWExceptionHook& TWVelminoMain::ExceptionHook() {
+  if (!FExceptionHook) FExceptionHook = new TWExceptionHook(FPaths.helpFile(), this);
+  return *FExceptionHook;
 }
 
 void TWVelminoMain::applyContentFolders() {
@@ -514,6 +522,7 @@ void TWVelminoMain::applyContentFolders() {
 }
 
 void TWVelminoMain::DoCleanup() {
+  waitForPrivateFonts();
   FClipboard.Clear();
   FProject->History().SetEnable(false);
   setAcceptDrops(false);
@@ -661,6 +670,7 @@ bool TWVelminoMain::askToSave() {
 
 void TWVelminoMain::DoCreateProject() {
   if (busy() || !askToSave()) return;
+  waitForPrivateFonts();
   FClipboard.Clear();
   if (FWizard && FWizard(*FProject)) openGalleryPage(1);
   setStateFromPath();
@@ -672,6 +682,7 @@ void TWVelminoMain::DoCreateProject() {
 
 bool TWVelminoMain::DoOpenProject(const QString& Name) {
   if (busy() || !askToSave()) return false;
+  waitForPrivateFonts();
   FClipboard.Clear();
   const QString File = Name.isEmpty() ? FDialogs.openProjectFile(this) : Name;
   bool Opened = false;

@@ -4,6 +4,7 @@
 // private layer clipboard. Questions and file dialogs go through UserDialogs.
 #pragma once
 
+#include <QFuture>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -101,7 +102,8 @@ class TWVelminoMain : public QMainWindow {
   TManagerProject& RecentProjects() const { return *FRecent; }
   LayerClipboard& Clipboard() { return FClipboard; }
   TWProgressBar& Progress() const { return *FProgress; }
-  TWExceptionHook& ExceptionHook() const { return *FExceptionHook; }
+  // The error report window, made when the first unhandled exception is reported.
+  TWExceptionHook& ExceptionHook();
   QAction* action(Command Id) const;
   QMenu* recentMenu() const { return FRecentMenu; }
   QMenu* saveMenu() const { return FSaveMenu; }
@@ -138,7 +140,10 @@ class TWVelminoMain : public QMainWindow {
   bool saveProjectTo(const QString& File);
   void setStateFromPath();
   void loadStateFiles();
+  // The content library's fonts are registered on a worker thread from start-up on (the start panel
+  // needs none of them); anything that opens or makes a document waits for them first.
   void applyPrivateFonts();
+  void waitForPrivateFonts();
   void applyContentFolders();
   void rememberRecent(const QString& Path);
   void openRecent(int Index);
@@ -162,6 +167,7 @@ class TWVelminoMain : public QMainWindow {
   LayerClipboard FClipboard;
   ProjectWizard FWizard;
   QString FFontFolder;
+  QFuture<void> FFontsAdded;
   bool FRefreshPending = false;
 
   std::map<Command, QAction*> FActions;
