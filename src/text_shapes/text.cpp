@@ -350,9 +350,8 @@ THistoryNoteEvent TGR32_Text::HistoryHandler() { return THistoryNoteEvent::Bind(
 void TGR32_Text::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Text = dynamic_cast<TGR32_Text*>(Target);
   if (!Text || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString Key = Text->HistoryName() + '.';
   QVariant Value;
-  auto take = [&](const char* Property) { return Note.GetValue(Key + QLatin1String(Property), Value); };
+  THistoryReplay take(Note, *Text, Value);
   if (take("FontName")) Text->FFontName = Value.toString();
   if (take("FontHeight")) Text->FFontHeight = Value.toFloat();
   if (take("FontStyle")) Text->FFontStyle = TFontStyles(Value.toInt());
