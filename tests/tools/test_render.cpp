@@ -261,7 +261,10 @@ TEST_F(RenderProgram, ASignalDuringStartUpLeavesNoTemporaryFolder) {
     ::kill(pid_t(Running.processId()), SIGTERM);
     ASSERT_TRUE(Running.waitForFinished(60000));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-    EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // A run that finished before the signal rightly keeps its sheets.
+    const bool Finished = Running.exitStatus() == QProcess::NormalExit && Running.exitCode() == 0;
+    if (!Finished) EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QDir(Dir.filePath("out")).removeRecursively();
   }
 }
 
