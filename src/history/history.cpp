@@ -352,3 +352,9 @@ void HistoryChange::commit() {
   FActive = false;
   FHistory->EndChange(true);
 }
+
+bool THistoryReplay::operator()(QAnyStringView Property) {
+  const bool Has = FNote.GetValue(FPrefix + Property.toString(), FValue);
+  FFound = FFound || Has;
+  return Has;
+}

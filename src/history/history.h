@@ -268,6 +268,24 @@ class THistoryRecorder {
   QString FHistoryName;
 };
 
+// Reads a recording object's keys from a note being replayed, for its history handler: each call
+// looks "<HistoryName>.<Property>" up, puts what it finds into Value and tells whether the note holds
+// it; Found tells whether any call did.
+class THistoryReplay {
+ public:
+  THistoryReplay(const TGR32_HistoryNote& Note, const THistoryRecorder& Recorder, QVariant& Value)
+      : FNote(Note), FPrefix(Recorder.HistoryName() + u'.'), FValue(Value) {}
+
+  bool operator()(QAnyStringView Property);
+  bool Found() const { return FFound; }
+
+ private:
+  const TGR32_HistoryNote& FNote;
+  QString FPrefix;
+  QVariant& FValue;
+  bool FFound = false;
+};
+
 // Switches the history off for a scope and restores it afterwards when it was on: work that follows
 // from an edit already recorded (reloading pixels, re-placing layers) records nothing itself.
 class HistoryPause {

@@ -5,6 +5,7 @@
 
 #include "imaging/file_helpers.h"
 #include "storage/son.h"
+#include "storage/son_reader.h"
 #include "storage/text_values.h"
 
 namespace {
@@ -115,20 +116,22 @@ void TManagerFolder::SetWorkFolder(const QString& Value) {
 }
 
 bool TManagerFolder::LoadSon(const QString& Name) {
-  vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(FWorkFolder + Name, kRootName, Doc)) return false;
+  return vyx::readSonFile(FWorkFolder + Name, kRootName, [this](vyx::SonTag& Root) { replaceTree(Root); },
+                          FErrorString);
+}
+
+void TManagerFolder::replaceTree(vyx::SonTag& Root) {
   // Read into a detached root first, so a malformed file cannot leave a half-read tree behind.
   TManagerFolderItem Staging;
   Staging.SetDefault(FRoot->Default());
   Staging.SetCaption(FRoot->Caption());
   Staging.SetFolder(FRoot->Folder());
-  for (vyx::SonTag* Tag = Doc.root().firstTag(); Tag; Tag = Tag->next()) Staging.LoadSonTags(Tag);
+  for (vyx::SonTag* Tag = Root.firstTag(); Tag; Tag = Tag->next()) Staging.LoadSonTags(Tag);
   FRoot->clearItems();
   FRoot->SetDefault(Staging.Default());
   FRoot->SetCaption(Staging.Caption());
   FRoot->SetFolder(Staging.Folder());
   FRoot->takeItems(Staging);
-  return true;
 }
 
 bool TManagerFolder::SaveSon(const QString& Name) const {

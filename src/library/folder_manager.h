@@ -69,10 +69,12 @@ class TManagerFolder : public TObject {
   void SetWorkFolder(const QString& Value);
   TManagerFolderItem* Root() const { return FRoot; }
 
-  // Reads WorkFolder + Name. Only a readable file whose root tag is "ManagerFolder" replaces the
-  // tree; otherwise the tree is left as it is and the result is false. A malformed "Default" value
-  // throws EConvertError and also leaves the tree as it was.
+  // Reads WorkFolder + Name. Only a readable file whose root tag is "ManagerFolder" and whose values
+  // are well-formed replaces the tree; otherwise the tree is left as it is, the result is false and
+  // ErrorString says why. Never throws a conversion error.
   bool LoadSon(const QString& Name);
+  // Why the last LoadSon failed, naming the file; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // Writes the tree to WorkFolder + Name atomically; false when it cannot be written.
   bool SaveSon(const QString& Name) const;
   // Hands every child of Parent to the root (the tree is not cleared first).
@@ -96,7 +98,9 @@ class TManagerFolder : public TObject {
  private:
   template <class Consider, class Match>
   QString resolve(bool RootMatches, Consider Considered, Match Matches) const;
+  void replaceTree(vyx::SonTag& Root);
 
   QString FWorkFolder;
+  QString FErrorString;
   TManagerFolderItem* FRoot;
 };

@@ -2,6 +2,7 @@
 
 #include "library/folder_manager.h"
 #include "storage/son.h"
+#include "storage/son_reader.h"
 #include "storage/text_values.h"
 
 namespace {
@@ -226,20 +227,24 @@ void TManagerPreset::takeItems(TManagerPreset& Source) {
 }
 
 bool TManagerPreset::LoadSon(const QString& Name) {
-  vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(filePath(Name), kRootName, Doc)) {
-    Clear();
-    return false;
+  // Whatever the failure, the lists end up empty, never half-read: a later save cannot write back
+  // part of a file.
+  if (vyx::readSonFile(filePath(Name), kRootName, [this](vyx::SonTag& Root) { replaceLists(Root); }, FErrorString)) {
+    return true;
   }
+  Clear();
+  return false;
+}
+
+void TManagerPreset::replaceLists(vyx::SonTag& Root) {
   TManagerPreset Staging(FFolderSetting);
-  Staging.readSections(&Doc.root());
+  Staging.readSections(&Root);
   Clear();
   takeItems(Staging);
   const QStringList Sections = {kPageSection, kUnitsSection, kQualitySection, kOrientationSection};
-  for (vyx::SonTag* Tag = Doc.root().firstTag(); Tag; Tag = Tag->next()) {
+  for (vyx::SonTag* Tag = Root.firstTag(); Tag; Tag = Tag->next()) {
     if (!Sections.contains(Tag->name())) LoadSonTagsUnknown(Tag);
   }
-  return true;
 }
 
 bool TManagerPreset::SaveSon(const QString& Name) const {

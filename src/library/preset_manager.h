@@ -122,10 +122,12 @@ class TManagerPreset : public TObject {
 
   // Deletes every entry of the four lists.
   void Clear();
-  // Reads the active "Language" folder + Name. A missing or unreadable file, or one with another
-  // root tag, leaves the lists empty (false). A malformed number throws EConvertError and leaves the
-  // lists as they were, so a later save cannot write back a half-read list.
+  // Reads the active "Language" folder + Name. A missing or unreadable file, one with another root
+  // tag or one with a malformed number leaves the lists empty (false; never half-read, so a later
+  // save cannot write back part of a file). ErrorString says why; never throws a conversion error.
   bool LoadSon(const QString& Name);
+  // Why the last LoadSon failed, naming the file; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // Writes the four lists to the active "Language" folder + Name atomically.
   bool SaveSon(const QString& Name) const;
 
@@ -138,6 +140,7 @@ class TManagerPreset : public TObject {
  private:
   QString filePath(const QString& Name) const;
   void readSections(vyx::SonTag* Root);
+  void replaceLists(vyx::SonTag& Root);
   // Moves every entry of Source to the end of this manager's lists.
   void takeItems(TManagerPreset& Source);
 
@@ -146,6 +149,7 @@ class TManagerPreset : public TObject {
   std::vector<TManagerUnitsPreset*> FUnits;
   std::vector<TManagerQualityPreset*> FQuality;
   std::vector<TManagerOrientationPreset*> FOrientation;
+  QString FErrorString;
 
   friend class TManagerPagePreset;
   friend class TManagerUnitsPreset;

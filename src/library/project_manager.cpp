@@ -5,6 +5,7 @@
 
 #include "library/folder_manager.h"
 #include "storage/son.h"
+#include "storage/son_reader.h"
 #include "storage/text_values.h"
 
 namespace {
@@ -50,16 +51,18 @@ void TManagerProject::SaveSonTags(vyx::SonTag* Parent) const {
 }
 
 bool TManagerProject::LoadSon(const QString& Name) {
-  vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(FFolderSetting->WorkFolder() + Name, kRootName, Doc)) return false;
+  return vyx::readSonFile(FFolderSetting->WorkFolder() + Name, kRootName,
+                          [this](vyx::SonTag& Root) { mergeList(Root); }, FErrorString);
+}
+
+void TManagerProject::mergeList(vyx::SonTag& Root) {
   // Merge into a copy first, so a malformed file leaves the list as it was.
   TManagerProject Staging(*FFolderSetting);
   Staging.FDepth = FDepth;
   Staging.FList = FList;
-  Staging.LoadSonTags(&Doc.root());
+  Staging.LoadSonTags(&Root);
   FDepth = Staging.FDepth;
   FList = Staging.FList;
-  return true;
 }
 
 bool TManagerProject::SaveSon(const QString& Name) const {

@@ -29,9 +29,11 @@ class TManagerProject : public TObject {
   void AddProject(const QString& Name);
 
   // Merges the work folder + Name into the list ("Depth" first, then each "Project" in file order).
-  // False, with the list unchanged, for a missing or unreadable file or another root tag; a malformed
-  // "Depth" throws EConvertError and also leaves the list unchanged.
+  // False, with the list unchanged and the reason in ErrorString, for a missing or unreadable file,
+  // another root tag or a malformed "Depth". Never throws a conversion error.
   bool LoadSon(const QString& Name);
+  // Why the last LoadSon failed, naming the file; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // Writes "Depth" and the paths from the oldest to the most recent, atomically.
   bool SaveSon(const QString& Name) const;
   void LoadSonTags(vyx::SonTag* Parent);
@@ -39,8 +41,10 @@ class TManagerProject : public TObject {
 
  private:
   void trim();
+  void mergeList(vyx::SonTag& Root);
 
   const TManagerFolder* FFolderSetting;
+  QString FErrorString;
   int FDepth = 5;
   QStringList FList;
 };

@@ -2,6 +2,7 @@
 
 #include "library/folder_manager.h"
 #include "storage/son.h"
+#include "storage/son_reader.h"
 
 namespace {
 
@@ -26,12 +27,14 @@ QString TManagerTag::languageFolder() const { return FFolderSetting->GetDefaultF
 bool TManagerTag::LoadSon(const QString& Name) { return LoadSon(languageFolder(), Name); }
 
 bool TManagerTag::LoadSon(const QString& Path, const QString& Name) {
-  vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(Path + Name, kRootName, Doc)) return false;
   // The list is replaced, not extended: start-up may run again while the program runs.
-  Clear();
-  LoadSonTags(&Doc.root());
-  return true;
+  return vyx::readSonFile(
+      Path + Name, kRootName,
+      [this](vyx::SonTag& Root) {
+        Clear();
+        LoadSonTags(&Root);
+      },
+      FErrorString);
 }
 
 bool TManagerTag::SaveSon(const QString& Name) const { return SaveSon(languageFolder(), Name); }

@@ -41,9 +41,12 @@ class TManagerTag : public TObject {
   void Clear();
 
   // Replaces the list with the items of a readable file whose root tag is "ManagerTag"; otherwise
-  // the list is left as it is and the result is false. Reading a file twice gives the list once.
+  // the list is left as it is, the result is false and ErrorString says why. Reading a file twice
+  // gives the list once.
   bool LoadSon(const QString& Name);
   bool LoadSon(const QString& Path, const QString& Name);
+  // Why the last LoadSon failed, naming the file; empty after one that succeeded.
+  const QString& ErrorString() const { return FErrorString; }
   // Writes the list atomically; false when the file cannot be written.
   bool SaveSon(const QString& Name) const;
   bool SaveSon(const QString& Path, const QString& Name) const;
@@ -57,4 +60,5 @@ class TManagerTag : public TObject {
 
   const TManagerFolder* FFolderSetting;
   std::vector<std::unique_ptr<TManagerTagItem>> FList;
+  QString FErrorString;
 };

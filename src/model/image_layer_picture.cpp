@@ -189,12 +189,7 @@ void TGR32_PictureLayer::ApplyPictureAutoCrop(bool Value) {
 void TGR32_PictureLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != static_cast<TObject*>(this) || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
-  bool Found = false;
-  const auto has = [&](const QString& Name) {
-    const bool Has = Note.GetValue(HistoryName() + '.' + Name, Value);
-    Found = Found || Has;
-    return Has;
-  };
+  THistoryReplay has(Note, *this, Value);
   if (has(kOrder)) FOrder = TGR32_PictureLayerOrder(Value.toInt());
   if (has(kAutoCrop)) FAutoCrop = Value.toBool();
   float* CropSides[4] = {&FCropRect.Left, &FCropRect.Top, &FCropRect.Right, &FCropRect.Bottom};
@@ -209,7 +204,7 @@ void TGR32_PictureLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR
   }
   FContureSize = QMargins(Conture[0], Conture[1], Conture[2], Conture[3]);
   if (has(kContureColor)) FContureColor = Value.toUInt();
-  if (Found) AfterReplay();
+  if (has.Found()) AfterReplay();
 }
 
 // ---- copies, placement and files

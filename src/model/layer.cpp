@@ -464,7 +464,7 @@ void TGR32_CoreLayer::SetAlphaHitSize(int Value) {
 void TGR32_CoreLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != static_cast<TObject*>(this) || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
-  const auto has = [&](const char* Name) { return Note.GetValue(HistoryName() + '.' + QLatin1String(Name), Value); };
+  THistoryReplay has(Note, *this, Value);
   bool LifeChanged = false;
   // A step may create and delete the same layer: undo withdraws the deletion before the creation,
   // redo repeats the creation before the deletion.
@@ -492,18 +492,14 @@ void TGR32_CoreLayer::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_
 
 void TGR32_CoreLayer::ApplyNote(TGR32_HistoryNote& Note, bool& Found) {
   QVariant Value;
-  const auto has = [&](const QString& Name) {
-    const bool Has = Note.GetValue(HistoryName() + '.' + Name, Value);
-    Found = Found || Has;
-    return Has;
-  };
+  THistoryReplay has(Note, *this, Value);
   // Replayed values are the layer's own history: a lock recorded in the same step must not refuse them.
   FLockBypass = true;
   if (has(QStringLiteral("LayerOptions"))) SetLayerOptions(Value.toUInt());
   if (has(QStringLiteral("Index"))) SetIndex(Value.toInt());
   if (has(QStringLiteral("Location"))) {
     const auto side = [&](const char* Name) {
-      Note.GetValue(HistoryName() + QStringLiteral(".Location.") + QLatin1String(Name), Value);
+      has(QStringLiteral("Location.") + QLatin1String(Name));
       return Value.toFloat();
     };
     SetLocation({side("Left"), side("Top"), side("Right"), side("Bottom")});
@@ -513,6 +509,7 @@ void TGR32_CoreLayer::ApplyNote(TGR32_HistoryNote& Note, bool& Found) {
   if (has(QStringLiteral("Angle"))) SetAngle(Value.toFloat());
   if (has(QStringLiteral("MasterAlpha"))) FBitmap->SetMasterAlpha(std::uint8_t(std::clamp(Value.toInt(), 0, 255)));
   FLockBypass = false;
+  Found = Found || has.Found();
 }
 
 // ---- painting and hit test

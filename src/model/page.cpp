@@ -186,12 +186,7 @@ THistoryNoteEvent TGR32_CorePage::HistoryHandler() { return THistoryNoteEvent::B
 void TGR32_CorePage::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != this || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
-  bool Found = false;
-  auto take = [&](const char* Property) {
-    const bool Has = Note.GetValue(HistoryName() + '.' + QLatin1String(Property), Value);
-    Found = Found || Has;
-    return Has;
-  };
+  THistoryReplay take(Note, *this, Value);
   // A step may create and delete the same page: undo withdraws the deletion before the creation,
   // redo repeats the creation before the deletion.
   if (Mode == hnmUndo) {
@@ -207,7 +202,7 @@ void TGR32_CorePage::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_H
   if (take("FillSolidColor")) FFillSolidColor = Value.toUInt();
   if (take("FillTextureScale")) FFillTextureScale = Value.toInt();
   if (take("FillPictureType")) FFillPictureType = TGR32_PageFillPictureType(Value.toInt());
-  if (Found) Rebuild();
+  if (take.Found()) Rebuild();
 }
 
 void TGR32_CorePage::Copy(const TGR32_CorePage& Source) {

@@ -112,21 +112,15 @@ THistoryNoteEvent TGR32_PageFormat::HistoryHandler() {
 void TGR32_PageFormat::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Format = dynamic_cast<TGR32_PageFormat*>(Target);
   if (!Format || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString& Key = Format->HistoryName();
   QVariant Value;
-  bool Found = false;
-  auto take = [&](const char* Property) {
-    const bool Has = Note.GetValue(Key + '.' + QLatin1String(Property), Value);
-    Found = Found || Has;
-    return Has;
-  };
+  THistoryReplay take(Note, *Format, Value);
   if (take("Width")) Format->FWidth = Value.toFloat();
   if (take("Height")) Format->FHeight = Value.toFloat();
   if (take("Units")) Format->FUnits = TGR32_PageFormatUnits(Value.toInt());
   if (take("Quality")) Format->FQuality = Value.toFloat();
   if (take("Orientation")) Format->FOrientation = TGR32_PageFormatOrientation(Value.toInt());
   // A step that holds none of this format's keys (an empty Assign rolled back) changes nothing.
-  if (Found) Format->DoOnRebuild();
+  if (take.Found()) Format->DoOnRebuild();
 }
 
 void TGR32_PageFormat::OriginalSize(int& W, int& H) const { OriginalSize(W, H, 0); }

@@ -11,6 +11,7 @@
 #include "storage/archive.h"
 #include "storage/folders.h"
 #include "storage/son.h"
+#include "storage/son_reader.h"
 #include "storage/text_values.h"
 
 namespace {
@@ -170,15 +171,7 @@ bool TGR32_CoreProject::SaveEnvSon(const QString& Name) {
 }
 
 bool TGR32_CoreProject::LoadEnvSon(const QString& Name) {
-  FErrorString.clear();
-  vyx::SonDocument Doc;
-  if (!vyx::loadSonFile(Name, ClassName(), Doc)) return Fail(QStringLiteral("%1: %2").arg(Name, Doc.errorString()));
-  try {
-    LoadEnvSonTags(&Doc.root());
-  } catch (const EConvertError& Error) {
-    return Fail(QStringLiteral("%1: malformed value: %2").arg(Name, QString::fromUtf8(Error.what())));
-  }
-  return true;
+  return vyx::readSonFile(Name, ClassName(), [this](vyx::SonTag& Root) { LoadEnvSonTags(&Root); }, FErrorString);
 }
 
 void TGR32_CoreProject::SaveEnvSonTags(vyx::SonTag* Parent) {

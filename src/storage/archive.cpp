@@ -82,9 +82,9 @@ struct PlannedEntry {
 QString sizeInMb(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
 // The total that unpacking may write into target: the archive's limit, and at most half the free space.
-qint64 unpackLimit(const QString& target, qint64 maxUnpackedSize) {
-  const qint64 free = QStorageInfo(target).bytesAvailable();
-  return free >= 0 ? std::min(maxUnpackedSize, free / 2) : maxUnpackedSize;
+qint64 unpackLimit(const QString& target, const Archive& archive) {
+  const qint64 free = archive.freeSpace ? archive.freeSpace(target) : QStorageInfo(target).bytesAvailable();
+  return free >= 0 ? std::min(archive.maxUnpackedSize, free / 2) : archive.maxUnpackedSize;
 }
 
 class Unpacker {
@@ -127,7 +127,7 @@ bool Unpacker::plan() {
     return fail(QStringLiteral("the archive holds more than %1 files").arg(Archive::maxEntries));
   }
   createFolder(target_);
-  limit_ = unpackLimit(target_, archive_.maxUnpackedSize);
+  limit_ = unpackLimit(target_, archive_);
   qint64 declared = 0;
   for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
     if (!planEntry(i, declared)) return false;

@@ -27,6 +27,9 @@ class Archive {
   // Unpacking stops (result false) once more than this many bytes would be written in total, or more
   // than half the space free in the target folder when unpacking starts.
   qint64 maxUnpackedSize = qint64(2) << 30;
+  // The free bytes in a folder, negative when unknown; the file system's figure when not set (a test
+  // sets a small one to see the cap without filling a disk).
+  std::function<qint64(const QString& folder)> freeSpace;
   // Archives of more entries, or with names of more folder levels, are refused before unpacking.
   static constexpr int maxEntries = 10000;
   static constexpr int maxNameDepth = 32;

@@ -1,6 +1,8 @@
 #include "storage/son.h"
 
 #include "storage/folders.h"
+#include "storage/son_reader.h"
+#include "storage/text_values.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -328,6 +330,23 @@ bool loadSonFile(const QString& path, const QString& expectedRoot, SonDocument& 
   if (doc.root().name() == expectedRoot) return true;
   const QString root = doc.root().name();
   return doc.fail(QStringLiteral("its root tag is \"%1\", not \"%2\"").arg(root, expectedRoot));
+}
+
+bool readSonFile(const QString& path, const QString& expectedRoot, const std::function<void(SonTag&)>& read,
+                 QString& error) {
+  error.clear();
+  SonDocument doc;
+  if (!loadSonFile(path, expectedRoot, doc)) {
+    error = QStringLiteral("%1: %2").arg(path, doc.errorString());
+    return false;
+  }
+  try {
+    read(doc.root());
+  } catch (const EConvertError& failure) {
+    error = QStringLiteral("%1: malformed value: %2").arg(path, QString::fromUtf8(failure.what()));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vyx

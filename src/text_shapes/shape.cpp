@@ -266,12 +266,7 @@ THistoryNoteEvent TGR32_Shape::HistoryHandler() { return THistoryNoteEvent::Bind
 void TGR32_Shape::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   if (Target != this || (Mode != hnmUndo && Mode != hnmRedo)) return;
   QVariant Value;
-  bool Found = false;
-  auto take = [&](const char* Property) {
-    const bool Has = Note.GetValue(HistoryName() + '.' + QLatin1String(Property), Value);
-    Found = Found || Has;
-    return Has;
-  };
+  THistoryReplay take(Note, *this, Value);
   if (take("Builder")) replaceBuilder(Value.value<ShapeBuilderPtr>());
   if (take("CoreAngle")) FCoreAngle = Value.toFloat();
   if (take("FillMode")) FFillMode = fillModeOf(Value.toInt());
@@ -280,7 +275,7 @@ void TGR32_Shape::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_Hist
   if (take("ContureType")) FContureType = contureTypeOf(Value.toInt());
   if (take("ContureLength")) FContureLength = Value.toFloat();
   if (take("ContureColor")) FContureColor = TColor32(Value.toUInt());
-  if (Found) DoOnRebuild();
+  if (take.Found()) DoOnRebuild();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -37,6 +37,9 @@ constexpr TColor32 kGradientFrom = 0xFFFF97CBu;
 constexpr TColor32 kGradientTo = 0xFF400080u;
 // Pixel heights beyond this give no sharper outlines and only strain the font engine.
 constexpr float kMaxPixelHeight = 32767.0f;
+// A stretch beyond this in either direction is no design: with the height it would make outlines
+// millions of pixels long.
+constexpr float kMaxFontScale = 100.0f;
 
 // The pixel height of the font object: FontHeight rounded, at least 1.
 int pixelHeight(float FontHeight) {
@@ -57,12 +60,29 @@ TFloatRect centredRect(const TFloatRect& Rect, float W, float H) {
   return {Cx - W / 2, Cy - H / 2, Cx + W / 2, Cy + H / 2};
 }
 
+// Value when it lies in [Lowest, Highest]; anything else, nan and the infinities included, throws
+// EConvertError naming What.
+float boundedNumber(double Value, float Lowest, float Highest, const char* What) {
+  if (!(Value >= Lowest && Value <= Highest)) {
+    throw EConvertError(QStringLiteral("a %1 of %2 (from %3 to %4)")
+                            .arg(QLatin1String(What), floatToText(Value), floatToText(Lowest), floatToText(Highest))
+                            .toStdString());
+  }
+  return float(Value);
+}
+
 TFloatPoint readPoint(vyx::SonTag* Tag) {
   TFloatPoint Point{0, 0};
   for (vyx::SonTag* Child = Tag->firstTag(); Child; Child = Child->next()) {
     if (Child->name() == kX) Point.X = float(textToFloat(Child->value()));
     if (Child->name() == kY) Point.Y = float(textToFloat(Child->value()));
   }
+  return Point;
+}
+
+TFloatPoint boundedScale(vyx::SonTag* Tag) {
+  const TFloatPoint Point = readPoint(Tag);
+  for (const float Value : {Point.X, Point.Y}) boundedNumber(Value, -kMaxFontScale, kMaxFontScale, "font scale");
   return Point;
 }
 
@@ -330,9 +350,8 @@ THistoryNoteEvent TGR32_Text::HistoryHandler() { return THistoryNoteEvent::Bind(
 void TGR32_Text::OnHistory(TGR32_HistoryNote& Note, TObject* Target, TGR32_HistoryNoteMode Mode) {
   auto* Text = dynamic_cast<TGR32_Text*>(Target);
   if (!Text || (Mode != hnmUndo && Mode != hnmRedo)) return;
-  const QString Key = Text->HistoryName() + '.';
   QVariant Value;
-  auto take = [&](const char* Property) { return Note.GetValue(Key + QLatin1String(Property), Value); };
+  THistoryReplay take(Note, *Text, Value);
   if (take("FontName")) Text->FFontName = Value.toString();
   if (take("FontHeight")) Text->FFontHeight = Value.toFloat();
   if (take("FontStyle")) Text->FFontStyle = TFontStyles(Value.toInt());
@@ -591,11 +610,12 @@ void TGR32_Text::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Prop
     if (Name == kFontName) {
       SetFontName(Value);
     } else if (Name == kFontHeight) {
-      SetFontHeight(float(textToFloat(Value)));
+      // The height and scale are validated here: huge ones cost huge glyph outlines when drawn.
+      SetFontHeight(boundedNumber(textToFloat(Value), 0, kMaxPixelHeight, "font height"));
     } else if (Name == kFontStyle) {
       SetFontStyle(TFontStyles(textToInt(Value)));
     } else if (Name == kFontScale) {
-      SetFontScale(readPoint(Tag));
+      SetFontScale(boundedScale(Tag));
     } else if (Name == kFontSkew) {
       SetFontSkew(readPoint(Tag));
     } else if (Name == kCoreAngle) {

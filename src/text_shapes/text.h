@@ -112,8 +112,9 @@ class TGR32_Text : public TPersistent, public THistoryRecorder {
   TFloatRect AdaptiveRect(const TFloatRect& Rect);
 
   void GetUsesFile(QStringList& List, const TGR32_SaveProperty& Props);
-  // Scalar tags go through the setters (recorded and notified); a malformed number, and a text
-  // longer than kMaxTextLength, throws EConvertError.
+  // Scalar tags go through the setters (recorded and notified); a malformed number, a font height
+  // outside 0 to 32767 pixels, a font scale beyond ±100 and a text longer than kMaxTextLength throw
+  // EConvertError.
   void LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
   void SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props);
   virtual void LoadSonTagsUnknown(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {}

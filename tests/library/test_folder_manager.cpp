@@ -166,14 +166,33 @@ TEST_F(FolderManagerTest, UnusableFilesLeaveTheTreeAsItWas) {
   for (const char* Name : {"Missing.son", "Broken.son", "Other.son"}) {
     EXPECT_FALSE(Manager.LoadSon(Name)) << Name;
     EXPECT_EQ(dump(Manager.Root()), Before) << Name;
+    EXPECT_TRUE(Manager.ErrorString().startsWith(Work + Name + ": ")) << Manager.ErrorString().toStdString();
   }
-  // a "Default" that is not an integer raises the conversion error, and nothing is half-read
-  install(R"(<ManagerFolder><Item><Folder v="New"/><Items>
-    <Item><Folder v="A"/></Item><Item><Default v="yes"/></Item></Items></Item></ManagerFolder>)",
-          "Bad.son");
-  EXPECT_THROW(Manager.LoadSon(QStringLiteral("Bad.son")), EConvertError);
-  EXPECT_EQ(dump(Manager.Root()), Before);
-  EXPECT_EQ(Manager.GetItem("Skin"), Skin);
+  ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Folder.son")));
+  EXPECT_EQ(Manager.ErrorString(), "");
+}
+
+TEST_F(FolderManagerTest, MalformedDefaultsFailWithAReasonAndReadNothing) {
+  installFixture();
+  ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Folder.son")));
+  const QString Before = dump(Manager.Root());
+  const TManagerFolderItem* Skin = Manager.GetItem("Skin");
+  // the malformed value comes after good items, deep in the tree and at the top
+  const char* Bad[] = {
+      R"(<Item><Folder v="New"/><Items><Item><Folder v="A"/></Item><Item><Default v="yes"/></Item></Items></Item>)",
+      R"(<Item><Folder v="A"/></Item><Item><Items><Item><Items><Item><Default v="1,5"/></Item></Items></Item></Items></Item>)",
+      R"(<Item><Default v=""/><Folder v="A"/></Item>)",
+      R"(<Item><Default v="99999999999999999999999"/></Item>)",
+  };
+  for (const char* Items : Bad) {
+    install(QByteArray("<ManagerFolder>") + Items + "</ManagerFolder>", "Bad.son");
+    bool Loaded = true;
+    EXPECT_NO_THROW(Loaded = Manager.LoadSon(QStringLiteral("Bad.son"))) << Items;
+    EXPECT_FALSE(Loaded) << Items;
+    EXPECT_TRUE(Manager.ErrorString().startsWith(Work + "Bad.son: malformed value: ")) << Items;
+    EXPECT_EQ(dump(Manager.Root()), Before) << Items;
+    EXPECT_EQ(Manager.GetItem("Skin"), Skin) << Items;
+  }
 }
 
 TEST_F(FolderManagerTest, ChoosingAVariantLeavesExactlyOneDefault) {

@@ -113,24 +113,30 @@ TEST_F(PresetTest, MissingOrForeignFilesLeaveTheListsEmpty) {
   }
 }
 
-TEST_F(PresetTest, MalformedNumbersRaiseAndKeepTheLists) {
+TEST_F(PresetTest, MalformedNumbersFailWithAReasonAndLeaveTheListsEmpty) {
   installFixture();
-  ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Preset.son")));
-  const QString Before = dump(Manager);
   const char* Bad[] = {
       "<QualityPreset><Quality><Value v=\"300.5\"/></Quality></QualityPreset>",  // a point, not a comma
       "<QualityPreset><Quality><Value v=\"high\"/></Quality></QualityPreset>",
       "<PagePreset><Page><Group v=\"one\"/></Page></PagePreset>",
       "<UnitsPreset><Units><Value v=\"4\"/></Units></UnitsPreset>",  // no such units
       "<OrientationPreset><Orientation><Value v=\"-1\"/></Orientation></OrientationPreset>",
+      "<OrientationPreset><Orientation><Value v=\"1e3\"/></Orientation></OrientationPreset>",
   };
   for (const char* Section : Bad) {
     install(QByteArray("<ManagerPreset><UnitsPreset><Units><Caption v=\"x\"/></Units></UnitsPreset>") + Section +
                 "</ManagerPreset>",
             "Bad.son");
-    EXPECT_THROW(Manager.LoadSon(QStringLiteral("Bad.son")), EConvertError) << Section;
-    EXPECT_EQ(dump(Manager), Before) << Section;
+    ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Preset.son")));
+    bool Loaded = true;
+    EXPECT_NO_THROW(Loaded = Manager.LoadSon(QStringLiteral("Bad.son"))) << Section;
+    EXPECT_FALSE(Loaded) << Section;
+    EXPECT_EQ(dump(Manager), "") << Section;  // neither the old lists nor a part of the bad file
+    EXPECT_TRUE(Manager.ErrorString().startsWith(Folders.GetDefaultFolder("Language") + "Bad.son: malformed value: "))
+        << Manager.ErrorString().toStdString();
   }
+  ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Preset.son")));
+  EXPECT_EQ(Manager.ErrorString(), "");
 }
 
 TEST(PresetConstruction, EveryClassNeedsItsOwner) {

@@ -105,16 +105,32 @@ TEST_F(RecentProjectsTest, FileDepthKeepsThePathsWrittenLast) {
   EXPECT_EQ(Projects.List(), QStringList({"/4.vpf", "/3.vpf"}));
 }
 
-TEST_F(RecentProjectsTest, UnusableFilesLeaveTheListAsItWas) {
-  install(Work + "Broken.son", "<ManagerProject><Depth v=\"3\"/>");
-  install(Work + "Other.son", "<ManagerTag><Project v=\"/x.vpf\"/></ManagerTag>");
-  install(Work + "Bad.son", R"(<ManagerProject><Project v="/x.vpf"/><Depth v="3,5"/></ManagerProject>)");
+TEST_F(RecentProjectsTest, UnusableFilesFailWithAReasonAndLeaveTheListAsItWas) {
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;  // none: the file is missing
+    const char* Reason;
+  };
+  const Case Cases[] = {
+      {"Missing.son", {}, ": "},
+      {"Broken.son", "<ManagerProject><Depth v=\"3\"/>", ": "},
+      {"Other.son", "<ManagerTag><Project v=\"/x.vpf\"/></ManagerTag>", ": its root tag is"},
+      {"Fraction.son", R"(<ManagerProject><Project v="/x.vpf"/><Depth v="3,5"/></ManagerProject>)",
+       ": malformed value: "},
+      {"Word.son", R"(<ManagerProject><Depth v="five"/><Project v="/x.vpf"/></ManagerProject>)", ": malformed value: "},
+      {"Empty.son", R"(<ManagerProject><Project v="/x.vpf"/><Depth v=""/></ManagerProject>)", ": malformed value: "},
+  };
   TManagerProject Projects(Folders);
   Projects.AddProject("/kept.vpf");
-  for (const char* Name : {"Missing.son", "Broken.son", "Other.son"}) EXPECT_FALSE(Projects.LoadSon(Name)) << Name;
-  EXPECT_THROW(Projects.LoadSon("Bad.son"), EConvertError);
-  EXPECT_EQ(Projects.List(), QStringList{"/kept.vpf"});
-  EXPECT_EQ(Projects.Depth(), 5);
+  for (const Case& C : Cases) {
+    if (!C.Bytes.isEmpty()) install(Work + C.Name, C.Bytes);
+    bool Loaded = true;
+    EXPECT_NO_THROW(Loaded = Projects.LoadSon(C.Name)) << C.Name;
+    EXPECT_FALSE(Loaded) << C.Name;
+    EXPECT_TRUE(Projects.ErrorString().startsWith(Work + C.Name + C.Reason)) << Projects.ErrorString().toStdString();
+    EXPECT_EQ(Projects.List(), QStringList{"/kept.vpf"}) << C.Name;
+    EXPECT_EQ(Projects.Depth(), 5) << C.Name;
+  }
 }
 
 QStringList tagsOf(const TManagerTag& Tags) {
@@ -162,7 +178,10 @@ TEST_F(TagsTest, UnusableFilesLeaveTheListAsItWas) {
   install(Work + "Other.son", "<ManagerProject><A v=\"1\"/></ManagerProject>");
   TManagerTag Tags(Folders);
   Tags.Add("Kept", "1");
-  for (const char* Name : {"Missing.son", "Broken.son", "Other.son"}) EXPECT_FALSE(Tags.LoadSon(Work, Name)) << Name;
+  for (const char* Name : {"Missing.son", "Broken.son", "Other.son"}) {
+    EXPECT_FALSE(Tags.LoadSon(Work, Name)) << Name;
+    EXPECT_TRUE(Tags.ErrorString().startsWith(Work + Name + ": ")) << Tags.ErrorString().toStdString();
+  }
   EXPECT_EQ(tagsOf(Tags), QStringList{"Kept=1"});
   EXPECT_FALSE(Tags.SaveSon(Work + "no-such-folder/", "Tag.son"));
 }

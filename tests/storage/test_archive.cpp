@@ -324,6 +324,34 @@ TEST_F(ArchiveTest, StopsPastTheSizeLimit) {
   EXPECT_TRUE(archive.decompress(zipPath, path(QStringLiteral("exact"))));
 }
 
+// Half the free space caps the unpacking whatever maxUnpackedSize allows; an unknown figure leaves
+// maxUnpackedSize alone. The figure is asked for the target folder itself.
+TEST_F(ArchiveTest, StopsPastHalfTheFreeSpace) {
+  const QString zipPath = path(QStringLiteral("large.zip"));
+  ASSERT_TRUE(writeRawZip(zipPath, {{"a.bin", allBytes(4)}, {"b.bin", allBytes(4)}}));  // 2 KiB in all
+  struct Case {
+    qint64 free;
+    bool unpacks;
+  };
+  const Case cases[] = {{4 * 1024 - 2, false}, {4 * 1024, true}, {-1, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.free);
+    const QString target = path(QStringLiteral("out") + QString::number(c.free));
+    Archive archive;
+    QStringList asked;
+    archive.freeSpace = [&](const QString& folder) {
+      asked << folder;
+      return c.free;
+    };
+    EXPECT_EQ(archive.decompress(zipPath, target), c.unpacks);
+    EXPECT_EQ(asked, QStringList{target});
+    EXPECT_EQ(filesBelow(target).size(), c.unpacks ? 2 : 0);
+    if (!c.unpacks) {
+      EXPECT_TRUE(archive.errorString().startsWith(QStringLiteral("the files would take more than")));
+    }
+  }
+}
+
 TEST_F(ArchiveTest, CountsRealBytesWhenTheHeaderUnderstatesTheSize) {
   const QString zipPath = path(QStringLiteral("lying.zip"));
   ASSERT_TRUE(writeRawZip(zipPath, {{"zeros.bin", QByteArray(4 << 20, '\0')}}));

@@ -412,6 +412,39 @@ TEST(TextTags, ATextLongerThanTheCapIsRefused) {
   }
 }
 
+// A font height or scale of 1e9 in a file once meant glyph outlines millions of pixels long: both
+// are refused outside a sane range, before anything is measured or drawn.
+TEST(TextTags, FontHeightAndScaleOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* Height;
+    const char* ScaleX;
+    const char* ScaleY;
+    bool Accepted;
+  };
+  const Case Cases[] = {
+      {"0", "0", "0", true},         {"32767", "100", "-100", true}, {"12,5", "0,25", "3", true},
+      {"1e9", "1", "1", false},      {"32768", "1", "1", false},     {"-1", "1", "1", false},
+      {"nan", "1", "1", false},      {"inf", "1", "1", false},       {"10", "1e9", "1", false},
+      {"10", "1", "-100,5", false},  {"10", "nan", "1", false},      {"10", "1", "-inf", false},
+  };
+  for (const Case& C : Cases) {
+    vyx::SonDocument Document;
+    Document.root().createTag("FontHeight", C.Height);
+    vyx::SonTag* Scale = Document.root().createTag("FontScale");
+    Scale->createTag("X", C.ScaleX);
+    Scale->createTag("Y", C.ScaleY);
+    TGR32_Text Text;
+    const QString Trace = QStringLiteral("%1 %2 %3").arg(C.Height, C.ScaleX, C.ScaleY);
+    if (C.Accepted) {
+      EXPECT_NO_THROW(Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{})) << Trace.toStdString();
+      EXPECT_EQ(Text.FontHeight(), float(textToFloat(C.Height))) << Trace.toStdString();
+      EXPECT_EQ(Text.FontScale(), (TFloatPoint{float(textToFloat(C.ScaleX)), float(textToFloat(C.ScaleY))}));
+    } else {
+      EXPECT_THROW(Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{}), EConvertError) << Trace.toStdString();
+    }
+  }
+}
+
 TEST(TextTags, TextureNameResolvesAgainstTheDataFolderAndOnlyOutsideFilesArePacked) {
   vyx::SonDocument Document;
   Document.root().createTag("FillTexture")->createTag("Name", "$DataFolder$Texture/paper.jpg");

@@ -250,6 +250,24 @@ TEST_F(RenderProgram, ASignalLeavesNoSheetAndNoTemporaryFiles) {
   }
 }
 
+// A signal during start-up, before or while the temporary folder is made, leaves no folder either:
+// once the clean-up has run, the program registers and writes nothing more.
+TEST_F(RenderProgram, ASignalDuringStartUpLeavesNoTemporaryFolder) {
+  const QString Card = makeCard(2);
+  for (const int Delay : {0, 2, 5, 10, 20, 40, 80}) {
+    SCOPED_TRACE(Delay);
+    QProcess& Running = start({Card, "-o", Dir.filePath("out/early.png")});
+    QThread::msleep(ulong(Delay));
+    ::kill(pid_t(Running.processId()), SIGTERM);
+    ASSERT_TRUE(Running.waitForFinished(60000));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    // A run that finished before the signal rightly keeps its sheets.
+    const bool Finished = Running.exitStatus() == QProcess::NormalExit && Running.exitCode() == 0;
+    if (!Finished) EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QDir(Dir.filePath("out")).removeRecursively();
+  }
+}
+
 // Library chatter (libpng here) never reaches standard error: each line there is the program's own.
 TEST_F(RenderProgram, StandardErrorHoldsOnlyTheProgramsOwnLines) {
   QImage Picture(32, 32, QImage::Format_RGB32);

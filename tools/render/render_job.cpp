@@ -227,7 +227,9 @@ QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, Q
 
 void removeRenderLeftovers() {
   Leftovers& Left = leftovers();
-  const LeftoversLock Lock(Left.Lock);
+  // Taken for good: released, it would let the run register a folder or begin a sheet between this
+  // clean-up and the end of the process, and that would stay behind.
+  Left.Lock.lock();
   for (const QString& File : Left.Files) QFile::remove(File);
   if (!Left.Folder.isEmpty()) QDir(Left.Folder).removeRecursively();
 }

@@ -40,5 +40,6 @@ QString renderDataFolder(const RenderOptions& Options);
 RenderResult renderProject(const RenderOptions& Options);
 
 // Removes what a run in progress has written so far: its temporary folder and the sheets not yet in
-// place. For a signal that ends the process; waits while a file is being written.
+// place. For a signal that ends the process: waits while a file is being written, and keeps the run
+// from writing anything after it, so the caller must end the process next.
 void removeRenderLeftovers();

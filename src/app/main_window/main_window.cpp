@@ -471,25 +471,16 @@ bool TWVelminoMain::DoInitialization() {
 }
 
 void TWVelminoMain::loadStateFiles() {
-  // A missing or damaged state file leaves its defaults; start-up goes on without a message.
-  auto Tolerant = [](auto Load) {
-    try {
-      Load();
-    } catch (const std::exception&) {
-    }
-  };
-  Tolerant([this] {
-    // Reading "Folder.son" again (after the settings dialog) replaces the tree instead of adding to it.
-    FFolders->Root()->clearItems();
-    FFolders->LoadSon(kFolderFile);
-  });
-  Tolerant([this] { FPresets->LoadSon(kPresetFile); });
-  Tolerant([this] {
-    FTags->Clear();
-    FTags->LoadSon(kTagFile);
-  });
-  Tolerant([this] { FRecent->LoadSon(kProjectsFile); });
-  Tolerant([this] { FProject->LoadEnvSon(FPaths.WorkFolder + kEnvFile); });
+  // A missing or damaged state file leaves its defaults; start-up goes on without a message. None of
+  // these loads throws on a malformed value.
+  // Reading "Folder.son" again (after the settings dialog) replaces the tree instead of adding to it.
+  FFolders->Root()->clearItems();
+  FFolders->LoadSon(kFolderFile);
+  FPresets->LoadSon(kPresetFile);
+  FTags->Clear();
+  FTags->LoadSon(kTagFile);
+  FRecent->LoadSon(kProjectsFile);
+  FProject->LoadEnvSon(FPaths.WorkFolder + kEnvFile);
 }
 
 void TWVelminoMain::applyPrivateFonts() {
