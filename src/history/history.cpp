@@ -194,7 +194,7 @@ void TGR32_History::Forget(const THistoryRecorder& Recorder) {
   }
   FreeNotes([&](TGR32_HistoryNote& Note) {
     const bool Named = Note.Forget(Recorder);
-    Note.FSilent = Named;
+    if (Named) Note.FSilent = true;
     return Named;
   });
 }

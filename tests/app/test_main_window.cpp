@@ -338,10 +338,10 @@ TEST_F(MainWindow, CommandsFollowTheirEnableRules) {
   EXPECT_TRUE(enabled(Command::SelectAll));
   // Every shortcut of the table is given once.
   QList<QKeySequence> Seen;
-  for (const CommandSpec& Spec : commandTable()) {
-    if (Spec.Shortcut.isEmpty()) continue;
-    EXPECT_FALSE(Seen.contains(Spec.Shortcut)) << Spec.Shortcut.toString().toStdString();
-    Seen << Spec.Shortcut;
+  for (const CommandEntry& Entry : commandTable()) {
+    if (Entry.Shortcut.isEmpty()) continue;
+    EXPECT_FALSE(Seen.contains(Entry.Shortcut)) << Entry.Shortcut.toString().toStdString();
+    Seen << Entry.Shortcut;
   }
 }
 

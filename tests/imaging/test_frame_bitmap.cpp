@@ -216,7 +216,7 @@ TEST(FrameBitmap, DescriptionFileRoundTripAndReloadKeepsPixels) {
 
   EXPECT_FALSE(Loaded.LoadSon(Source.filePath("moulding.png")));  // not a description file
 
-  // The description now names a frame picture that is gone: refused whole, the frame keeps its own.
+  // The frame file now names a frame picture that is gone: refused whole, the frame keeps its own.
   TGR32_FrameBitmap Kept;
   Kept.MaskB().SetName(Source.filePath("window.png"));
   EXPECT_FALSE(Kept.LoadSon(Description));

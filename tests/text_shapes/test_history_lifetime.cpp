@@ -33,6 +33,7 @@ struct Subject {
   virtual ~Subject() = default;
   // One recorded change; Step makes each call a different value.
   virtual void change(int Step) = 0;
+  virtual const THistoryRecorder& recorder() const = 0;
 };
 
 template <class T>
@@ -40,6 +41,7 @@ struct Standalone : Subject {
   Standalone(std::unique_ptr<T> Made, std::function<void(T&, int)> Change)
       : Object(std::move(Made)), Changer(std::move(Change)) {}
   void change(int Step) override { Changer(*Object, Step); }
+  const THistoryRecorder& recorder() const override { return *Object; }
   std::unique_ptr<T> Object;
   std::function<void(T&, int)> Changer;
 };
@@ -68,6 +70,7 @@ struct FilterSubject : Subject {
   }
   ~FilterSubject() override { delete Filter; }
   void change(int Step) override { Filter->SetGamma(1.0f + float(Step)); }
+  const THistoryRecorder& recorder() const override { return *Filter; }
   HistoryOnlyOwner Owner;
   TGR32_FilterCollection Collection;
   TGR32_GammaFilter* Filter;
@@ -81,6 +84,7 @@ struct ShapeSubject : Subject {
     Shape->SetCoreAngle(float(Step));
     static_cast<TGR32_StarShape&>(*Shape->Builder()).SetBeamCount(5 + Step);
   }
+  const THistoryRecorder& recorder() const override { return *Shape; }
   std::unique_ptr<TGR32_Shape> Shape;
 };
 
@@ -180,7 +184,9 @@ TEST_P(RecorderLifetime, OutlivingItsHistoryRecordsNothingMore) {
   Object->change(1);
   History->Undo();
   Object->change(2);
+  ASSERT_EQ(Object->recorder().History(), History.get());
   History.reset();
+  EXPECT_EQ(Object->recorder().History(), nullptr);
   Object->change(3);
   Object.reset();
 }

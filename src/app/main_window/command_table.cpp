@@ -9,7 +9,7 @@ namespace {
 
 QString t(const char* Text) { return QString::fromUtf8(Text); }
 
-std::vector<CommandSpec> makeTable() {
+std::vector<CommandEntry> makeTable() {
   using C = Command;
   using R = EnableRule;
   using M = Menu;
@@ -54,14 +54,14 @@ std::vector<CommandSpec> makeTable() {
 
 }  // namespace
 
-const std::vector<CommandSpec>& commandTable() {
-  static const std::vector<CommandSpec> Table = makeTable();
+const std::vector<CommandEntry>& commandTable() {
+  static const std::vector<CommandEntry> Table = makeTable();
   return Table;
 }
 
-const CommandSpec& commandSpec(Command Id) {
+const CommandEntry& commandEntry(Command Id) {
   const auto& Table = commandTable();
-  const auto Found = std::find_if(Table.begin(), Table.end(), [Id](const CommandSpec& S) { return S.Id == Id; });
+  const auto Found = std::find_if(Table.begin(), Table.end(), [Id](const CommandEntry& S) { return S.Id == Id; });
   if (Found == Table.end()) throw std::logic_error("command missing from the command table");
   return *Found;
 }

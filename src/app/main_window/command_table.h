@@ -34,7 +34,7 @@ struct CommandState {
 
 enum class EnableRule { Always, NotBusy, ActivePage, PageOutput, ActiveLayer, ClipboardLayer, CanUndo, CanRedo, RecentProjects };
 
-struct CommandSpec {
+struct CommandEntry {
   Command Id;
   QString Caption;
   QString ToolText;  // tool bar text; empty when the command has no tool bar button
@@ -45,8 +45,8 @@ struct CommandSpec {
   bool SeparatorBefore = false;
 };
 
-const std::vector<CommandSpec>& commandTable();
-const CommandSpec& commandSpec(Command Id);
+const std::vector<CommandEntry>& commandTable();
+const CommandEntry& commandEntry(Command Id);
 bool commandEnabled(EnableRule Rule, const CommandState& State);
 // The page-output commands (save, export, print) are hidden, not only disabled, without an active page.
 inline bool hiddenWhenDisabled(EnableRule Rule) { return Rule == EnableRule::PageOutput; }

@@ -113,15 +113,15 @@ QIcon pageIcon(const QString& File, int Number, bool Book) {
 }
 
 // The desktop's icon theme first; the style's own pictures where the theme has none.
-QIcon commandIcon(const CommandSpec& Spec) {
+QIcon commandIcon(const CommandEntry& Entry) {
   static const std::map<Command, QStyle::StandardPixmap> kFallbacks{
       {Command::NewProject, QStyle::SP_FileIcon},          {Command::OpenProject, QStyle::SP_DialogOpenButton},
       {Command::SaveProject, QStyle::SP_DialogSaveButton}, {Command::Undo, QStyle::SP_ArrowBack},
       {Command::Redo, QStyle::SP_ArrowForward},            {Command::Print, QStyle::SP_FileDialogDetailedView},
       {Command::Help, QStyle::SP_DialogHelpButton},        {Command::LayoutPreview, QStyle::SP_FileDialogContentsView}};
-  const auto Fallback = kFallbacks.find(Spec.Id);
+  const auto Fallback = kFallbacks.find(Entry.Id);
   const QIcon Standard = Fallback == kFallbacks.end() ? QIcon() : QApplication::style()->standardIcon(Fallback->second);
-  return Spec.Icon.isEmpty() ? Standard : QIcon::fromTheme(Spec.Icon, Standard);
+  return Entry.Icon.isEmpty() ? Standard : QIcon::fromTheme(Entry.Icon, Standard);
 }
 
 }  // namespace
@@ -210,12 +210,12 @@ TWVelminoMain::~TWVelminoMain() {
 // ---- building the window
 
 void TWVelminoMain::buildActions() {
-  for (const CommandSpec& Spec : commandTable()) {
-    auto* Action = new QAction(commandIcon(Spec), Spec.Caption, this);
-    if (!Spec.ToolText.isEmpty()) Action->setIconText(Spec.ToolText);
-    Action->setShortcut(Spec.Shortcut);
-    connect(Action, &QAction::triggered, this, [this, Id = Spec.Id] { runCommand(Id); });
-    FActions[Spec.Id] = Action;
+  for (const CommandEntry& Entry : commandTable()) {
+    auto* Action = new QAction(commandIcon(Entry), Entry.Caption, this);
+    if (!Entry.ToolText.isEmpty()) Action->setIconText(Entry.ToolText);
+    Action->setShortcut(Entry.Shortcut);
+    connect(Action, &QAction::triggered, this, [this, Id = Entry.Id] { runCommand(Id); });
+    FActions[Entry.Id] = Action;
   }
   addActions(actions());
 }
@@ -228,15 +228,15 @@ void TWVelminoMain::buildMenus() {
                                                        {Menu::Help, QStringLiteral("Справка")}}};
   for (const auto& [Where, Title] : Menus) {
     QMenu* Bar = menuBar()->addMenu(Title);
-    for (const CommandSpec& Spec : commandTable()) {
-      if (Spec.Where != Where) continue;
-      if (Spec.SeparatorBefore) Bar->addSeparator();
-      if (Spec.Id == Command::RecentProjects) {
-        FRecentMenu = Bar->addMenu(commandIcon(Spec), Spec.Caption);
+    for (const CommandEntry& Entry : commandTable()) {
+      if (Entry.Where != Where) continue;
+      if (Entry.SeparatorBefore) Bar->addSeparator();
+      if (Entry.Id == Command::RecentProjects) {
+        FRecentMenu = Bar->addMenu(commandIcon(Entry), Entry.Caption);
         FRecentMenu->menuAction()->setObjectName(QStringLiteral("RecentProjects"));
         continue;
       }
-      Bar->addAction(FActions[Spec.Id]);
+      Bar->addAction(FActions[Entry.Id]);
     }
   }
   FContextMenu = new QMenu(this);
@@ -445,7 +445,7 @@ QAction* TWVelminoMain::action(Command Id) const {
 
 void TWVelminoMain::runCommand(Command Id) {
   const auto Found = FHandlers.find(Id);
-  if (Found != FHandlers.end() && commandEnabled(commandSpec(Id).Rule, commandState())) Found->second();
+  if (Found != FHandlers.end() && commandEnabled(commandEntry(Id).Rule, commandState())) Found->second();
 }
 
 // ---- start-up and shutdown
@@ -572,11 +572,11 @@ CommandState TWVelminoMain::commandState() const {
 
 void TWVelminoMain::applyEnableRules() {
   const CommandState State = commandState();
-  for (const CommandSpec& Spec : commandTable()) {
-    QAction* Action = FActions[Spec.Id];
-    const bool Enabled = FHandlers.count(Spec.Id) > 0 && commandEnabled(Spec.Rule, State);
+  for (const CommandEntry& Entry : commandTable()) {
+    QAction* Action = FActions[Entry.Id];
+    const bool Enabled = FHandlers.count(Entry.Id) > 0 && commandEnabled(Entry.Rule, State);
     Action->setEnabled(Enabled);
-    if (hiddenWhenDisabled(Spec.Rule)) Action->setVisible(commandEnabled(Spec.Rule, State));
+    if (hiddenWhenDisabled(Entry.Rule)) Action->setVisible(commandEnabled(Entry.Rule, State));
   }
   FRecentMenu->setEnabled(commandEnabled(EnableRule::RecentProjects, State));
   FSaveButton->setEnabled(State.ActivePage);
