@@ -263,7 +263,9 @@ TEST_F(RenderProgram, ASignalDuringStartUpLeavesNoTemporaryFolder) {
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     // A run that finished before the signal rightly keeps its sheets.
     const bool Finished = Running.exitStatus() == QProcess::NormalExit && Running.exitCode() == 0;
-    if (!Finished) EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    if (!Finished) {
+      EXPECT_TRUE(QDir(Dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
     QDir(Dir.filePath("out")).removeRecursively();
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,7 +33,9 @@ void watchEndingSignals() {
     int Signal = 0;
     if (sigwait(&Set, &Signal) != 0) return;
     removeRenderLeftovers();
-    _exit(128 + Signal);
+    // The process ends at once, straight through the kernel: _exit may be wrapped (a leak checker
+    // stops every thread there, and one of them may hold a lock it then waits for).
+    syscall(SYS_exit_group, 128 + Signal);
   }).detach();
 }
 
