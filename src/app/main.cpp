@@ -1,11 +1,11 @@
 // velmino: the greeting-card designer.
 #include "app/main_window/main_window.h"
 #include "app/main_window/project_view.h"
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 #include "app/shell/error_report.h"
 #include "app/shell/first_paint.h"
 #include "app/shell/startup.h"
-#include "app/shell/user_dialogs.h"
+#include "dialogs/common/user_dialogs.h"
 
 int main(int argc, char** argv) {
   velmino::VelminoApplication Application(argc, argv);

@@ -15,7 +15,7 @@
 #include "app/main_window/main_window.h"
 #include "app/main_window/recent_link.h"
 #include "app/shell/app_paths.h"
-#include "app/shell/user_dialogs.h"
+#include "dialogs/common/user_dialogs.h"
 #include "editing/editing_overlays.h"
 #include "library/project_manager.h"
 #include "model/layer.h"

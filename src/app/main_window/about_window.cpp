@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 
 namespace velmino {
 

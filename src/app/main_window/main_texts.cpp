@@ -1,6 +1,6 @@
 #include "app/main_window/main_texts.h"
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 #include "model/page.h"
 #include "model/page_content.h"
 #include "model/project.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 
 namespace velmino {
 

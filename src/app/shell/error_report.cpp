@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"

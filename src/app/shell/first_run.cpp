@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "app/shell/progress_window.h"
-#include "app/shell/user_dialogs.h"
+#include "dialogs/common/user_dialogs.h"
 #include "storage/archive.h"
 
 namespace velmino {

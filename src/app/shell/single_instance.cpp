@@ -4,7 +4,7 @@
 #include <QLocalSocket>
 #include <unistd.h>
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 
 namespace velmino {
 

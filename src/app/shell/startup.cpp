@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "app/main_window/main_window.h"
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 #include "app/shell/command_line.h"
 #include "app/shell/error_report.h"
 #include "app/shell/single_instance.h"

@@ -1,4 +1,4 @@
-#include "app/shell/user_dialogs.h"
+#include "dialogs/common/user_dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/shell/app_constants.h"
+#include "dialogs/common/app_constants.h"
 
 namespace velmino {
 
