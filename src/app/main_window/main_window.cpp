@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/appearance/appearance.h"
 #include "app/main_window/about_window.h"
 #include "app/main_window/main_texts.h"
 #include "app/main_window/project_view.h"
@@ -200,6 +201,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   connect(StatusTimer, &QTimer::timeout, this, &TWVelminoMain::updateStatusBar);
   StatusTimer->start(250);
   setStateFromPath();
+  installAppearance(*this, FDialogs);
 }
 
 TWVelminoMain::~TWVelminoMain() {
@@ -467,6 +469,7 @@ bool TWVelminoMain::DoInitialization() {
   applyContentFolders();
   DoRefreshProject();
   DoRefresh();
+  Q_EMIT initialized();
   return true;
 }
 
@@ -590,6 +593,7 @@ void TWVelminoMain::DoRefresh() {
   DoRefreshPageProperty();
   updateStatusBar();
   reportMissingFiles();
+  Q_EMIT refreshed();
 }
 
 void TWVelminoMain::DoRefreshPage() {

@@ -117,6 +117,12 @@ class TWVelminoMain : public QMainWindow {
   const std::array<QLabel*, 4>& statusPanels() const { return FStatusPanels; }
   const AppPaths& Paths() const { return FPaths; }
 
+ Q_SIGNALS:
+  // DoInitialization ran through; the skin, icons and markers follow it.
+  void initialized();
+  // DoRefresh caught the window up with the project.
+  void refreshed();
+
  protected:
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
