@@ -66,7 +66,7 @@ TWPageProperty::TWPageProperty(QWidget* Parent) : QDialog(Parent) {
   connect(FUnitsList, &QComboBox::currentIndexChanged, this, &TWPageProperty::unitsChanged);
   for (QRadioButton* Radio : {FOrientation1, FOrientation2}) {
     connect(Radio, &QRadioButton::clicked, this, [this] {
-      selectCustom(*FPreset, FLastId);
+      selectQuietly(*FPreset, FLastId);
       presetChanged();
     });
   }
@@ -134,13 +134,12 @@ PageFormatChoice TWPageProperty::choice() const {
 
 void TWPageProperty::presetChanged() {
   if (FPreset->currentIndex() == FLastId) {
+    // The values shown are a named format's already: the edits keep what is being typed.
     const int Match = FManager ? matchingPagePreset(*FManager, shown()) : -1;
-    if (Match >= 0) {
-      const QSignalBlocker Block(FPreset);
-      FPreset->setCurrentIndex(Match + 1);
-    }
+    if (Match >= 0) selectQuietly(*FPreset, Match + 1);
+  } else {
+    showPreset(FPreset->currentIndex() - 1);
   }
-  if (FPreset->currentIndex() > FLastId) showPreset(FPreset->currentIndex() - 1);
   FUnits = selectedUnits();
   FUnitsLabel->setText(FUnitsList->currentText());
 }
@@ -158,7 +157,7 @@ void TWPageProperty::showPreset(int Index) {
 
 void TWPageProperty::valuesEdited() {
   FValidator->start();
-  selectCustom(*FPreset, FLastId);
+  selectQuietly(*FPreset, FLastId);
   presetChanged();
 }
 
@@ -172,7 +171,7 @@ void TWPageProperty::unitsChanged() {
   // The unit follows the list even when a side could not be converted, so the numbers are always
   // read in the unit shown.
   FUnits = Target;
-  selectCustom(*FPreset, FLastId);
+  selectQuietly(*FPreset, FLastId);
   presetChanged();
 }
 

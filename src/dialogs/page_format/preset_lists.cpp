@@ -70,7 +70,7 @@ QHBoxLayout* okCancelRow(QDialog* Dialog, QPushButton*& Ok) {
   return Row;
 }
 
-void selectCustom(QComboBox& List, int Index) {
+void selectQuietly(QComboBox& List, int Index) {
   const QSignalBlocker Block(&List);
   List.setCurrentIndex(Index);
 }

@@ -36,6 +36,6 @@ QTimer* validatorTimer(QObject* Parent);
 // "ОК" (default, accepts Dialog) and "Отмена" (rejects it), right-aligned; Ok receives the first.
 QHBoxLayout* okCancelRow(QDialog* Dialog, QPushButton*& Ok);
 // Selects the entry at Index without running the list's change handlers.
-void selectCustom(QComboBox& List, int Index);
+void selectQuietly(QComboBox& List, int Index);
 
 }  // namespace velmino
