@@ -267,6 +267,21 @@ TEST_F(Appearance, InitialisingAgainRechecksTheMenusAndKeepsTheIconLists) {
   EXPECT_EQ(look().icons().list(IconList::Common24).size(), 3u);
 }
 
+TEST(MarkerFiles, PicturesGrowWithTheScreensPixelRatioAndMissingOnesStayAsTheyWere) {
+  QTemporaryDir Folder;
+  const QString Root = Folder.path() + '/';
+  ASSERT_TRUE(writeFile(Root + "Enabled/CoreLayerCornerTL.png", picture(Qt::red, 9)));
+  MarkerSet Markers;
+  Markers.load(Root, Root, 2);
+  const TGR32_BitmapHandle& Corner = Markers.handle(MarkerHandle::CoreLayerTLCorner);
+  EXPECT_EQ(Corner.BitmapEnabled()->Width(), 18);
+  EXPECT_EQ(pixelOf(Corner.BitmapEnabled()), QColor(Qt::red));
+  EXPECT_TRUE(Corner.BitmapDisabled()->Empty());
+  ASSERT_TRUE(QFile::remove(Root + "Enabled/CoreLayerCornerTL.png"));
+  Markers.load(Root, Root, 1);
+  EXPECT_EQ(Corner.BitmapEnabled()->Width(), 18);
+}
+
 TEST(SkinFiles, APaletteFileSetsTheRolesItNamesAndIgnoresTheRest) {
   QTemporaryDir Folder;
   const QString Root = Folder.path() + '/';
@@ -280,7 +295,10 @@ TEST(SkinFiles, APaletteFileSetsTheRolesItNamesAndIgnoresTheRest) {
   EXPECT_EQ(Skin->Palette.color(QPalette::Highlight), QColor("#aabbcc"));
   const QPalette Standard = qApp->style()->standardPalette();
   EXPECT_EQ(Skin->Palette.color(QPalette::Active, QPalette::Text), QPalette(Standard.color(QPalette::Button), QColor("#102030")).color(QPalette::Text));
-  EXPECT_EQ(Skin->Palette.color(QPalette::Disabled, QPalette::Text), Skin->Palette.color(QPalette::Mid));
+  // Disabled texts halfway between text and button colour.
+  const QColor Text = Skin->Palette.color(QPalette::ButtonText), Button = Skin->Palette.color(QPalette::Button);
+  EXPECT_EQ(Skin->Palette.color(QPalette::Disabled, QPalette::Text),
+            QColor((Text.red() + Button.red()) / 2, (Text.green() + Button.green()) / 2, (Text.blue() + Button.blue()) / 2));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void TWAppearance::DoInitSkin() {
   syncChoiceMenu(FSkinMenu, kSkinKind, &TWAppearance::WMenuViewSkinClick);
   if (!FWindow.Folders().GetItem(kSkinKind)) return;
   if (const std::optional<SkinLook> Skin = readSkin(FWindow.Folders().GetDefaultFolder(kSkinKind))) {
-    applySkin(*qApp, *Skin);
+    applySkin(*qApp, *Skin, FSkinPictures.path() + '/');
   }
   loadBackground();
 }
@@ -96,7 +96,7 @@ void TWAppearance::DoInitMarker() {
   syncChoiceMenu(FMarkerMenu, kMarkerKind, &TWAppearance::WMenuViewMarkerClick);
   if (FWindow.Folders().GetItem(kMarkerKind)) {
     const QString Cursors = FWindow.Folders().GetItem(kCursorKind) ? FWindow.Folders().GetDefaultFolder(kCursorKind) : QString();
-    FMarkers.load(FWindow.Folders().GetDefaultFolder(kMarkerKind), Cursors);
+    FMarkers.load(FWindow.Folders().GetDefaultFolder(kMarkerKind), Cursors, FWindow.devicePixelRatioF());
   }
   DoApplyMarker();
 }

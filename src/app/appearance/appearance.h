@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "app/appearance/icon_lists.h"
 #include "app/appearance/marker_set.h"
@@ -58,6 +59,8 @@ class TWAppearance : public QObject {
   UserDialogs& FDialogs;
   MarkerSet FMarkers;
   IconLists FIcons;
+  // The pictures of the skin's check boxes and arrows.
+  QTemporaryDir FSkinPictures;
   QMenu* FSkinMenu;
   QMenu* FMarkerMenu;
 };

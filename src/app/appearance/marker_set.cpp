@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <cmath>
 #include <functional>
 
 #include "editing/editing_overlays.h"
@@ -101,9 +102,15 @@ const std::pair<H, LayerPart> kLayerHandles[] = {
 };
 
 // Replaces the picture's pixels when File can be read.
-void loadPicture(TGR32_Bitmap* Picture, const QString& File) {
+void loadPicture(TGR32_Bitmap* Picture, const QString& File, qreal Scale) {
   const QImage Image(File);
-  if (Picture && !Image.isNull()) Picture->AssignImage(Image);
+  if (!Picture || Image.isNull()) return;
+  if (Scale == 1) {
+    Picture->AssignImage(Image);
+  } else {
+    const QSize Size(int(std::lrint(Image.width() * Scale)), int(std::lrint(Image.height() * Scale)));
+    Picture->AssignImage(Image.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
 }
 
 }  // namespace
@@ -115,7 +122,7 @@ MarkerSet::MarkerSet() {
 
 MarkerSet::~MarkerSet() = default;
 
-void MarkerSet::load(const QString& MarkerFolder, const QString& CursorFolder) {
+void MarkerSet::load(const QString& MarkerFolder, const QString& CursorFolder, qreal Scale) {
   for (const StippleFile& Entry : kStippleFiles) {
     stipple(Entry.Which).LoadSon(MarkerFolder + QLatin1String(Entry.File), TGR32_LoadProperty{});
   }
@@ -123,8 +130,8 @@ void MarkerSet::load(const QString& MarkerFolder, const QString& CursorFolder) {
     TGR32_BitmapHandle& Handle = handle(Entry.Which);
     const QString Picture = QLatin1String(Entry.Picture);
     if (!Picture.isEmpty()) {
-      loadPicture(Handle.BitmapEnabled(), MarkerFolder + QStringLiteral("Enabled/") + Picture);
-      loadPicture(Handle.BitmapDisabled(), MarkerFolder + QStringLiteral("Disabled/") + Picture);
+      loadPicture(Handle.BitmapEnabled(), MarkerFolder + QStringLiteral("Enabled/") + Picture, Scale);
+      loadPicture(Handle.BitmapDisabled(), MarkerFolder + QStringLiteral("Disabled/") + Picture, Scale);
     }
     const QString Cursor = QLatin1String(Entry.Cursor);
     if (!Cursor.isEmpty()) Handle.SetCursorName(CursorFolder + Cursor);

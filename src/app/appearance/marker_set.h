@@ -35,9 +35,10 @@ class MarkerSet {
   ~MarkerSet();
 
   // Reads a marker set: stipple files and the "Enabled/" and "Disabled/" pictures from MarkerFolder,
-  // cursor files from CursorFolder (both ending in a slash). A missing or unreadable file leaves that
-  // piece as it was; nothing is reported.
-  void load(const QString& MarkerFolder, const QString& CursorFolder);
+  // cursor files from CursorFolder (both ending in a slash). The view draws in device pixels: Scale
+  // (the screen's device pixel ratio) enlarges the pictures so that handles keep their size on the
+  // screen. A missing or unreadable file leaves that piece as it was; nothing is reported.
+  void load(const QString& MarkerFolder, const QString& CursorFolder, qreal Scale = 1);
   // Lends every stipple and handle to the project's transform layers and shape-point editor, and the
   // content-layer markers to every content layer of the active page.
   void lendTo(TGR32_CoreProject& Project) const;

@@ -19,7 +19,9 @@ struct SkinLook {
 // from the one Qt derives from the button and window colours; each role the file names replaces it.
 std::optional<SkinLook> readSkin(const QString& Folder);
 // Gives every window of Application the skin's palette, and its style sheet followed by the program's
-// own rules (status bar panels), which follow the palette.
-void applySkin(QApplication& Application, const SkinLook& Skin);
+// own rules (status bar panels, check boxes, radio buttons, spin boxes, disabled texts), drawn in the
+// palette's colours with small pictures written below PictureFolder (ending in a slash), which must
+// stay while the skin is in use.
+void applySkin(QApplication& Application, const SkinLook& Skin, const QString& PictureFolder);
 
 }  // namespace velmino

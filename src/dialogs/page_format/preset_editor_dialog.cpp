@@ -45,6 +45,7 @@ TWEditorPreset::TWEditorPreset(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral("Менеджер форматов"));
   FPresetList = new QListWidget(this);
   FPresetList->setObjectName(QStringLiteral("WPresetList"));
+  FPresetList->setMinimumWidth(260);
   FCreate = new QPushButton(QStringLiteral("Новый"), this);
   FCreate->setObjectName(QStringLiteral("WPresetCreate"));
   FDrop = new QPushButton(QStringLiteral("Удалить"), this);

@@ -35,6 +35,7 @@ DecimalSpinBox* degreeField(const QString& Name, double Minimum, double Maximum,
   Field->setDecimals(2);
   Field->setRange(Minimum, Maximum);
   Field->setSingleStep(1);
+  Field->setMinimumWidth(96);
   return Field;
 }
 
@@ -42,6 +43,7 @@ QSpinBox* countField(const QString& Name, int Minimum, int Maximum, QWidget* Par
   auto* Field = new QSpinBox(Parent);
   Field->setObjectName(Name);
   Field->setRange(Minimum, Maximum);
+  Field->setMinimumWidth(96);
   return Field;
 }
 
