@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/common/hint_window.h"
+#include "dialogs/common/named_widget.h"
 #include "dialogs/common/number_field.h"
 #include "dialogs/page_format/preset_lists.h"
 #include "library/preset_manager.h"
@@ -21,20 +22,14 @@ namespace velmino {
 TWPageProperty::TWPageProperty(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("TWPageProperty"));
   setWindowTitle(QStringLiteral("Свойства страницы"));
-  FPreset = new QComboBox(this);
-  FPreset->setObjectName(QStringLiteral("WEditPreset"));
+  FPreset = namedWidget<QComboBox>(QStringLiteral("WEditPreset"), this);
   FWidth = sizeEdit(QStringLiteral("WEditWidth"), this);
   FHeight = sizeEdit(QStringLiteral("WEditHeight"), this);
-  FUnitsList = new QComboBox(this);
-  FUnitsList->setObjectName(QStringLiteral("WEditUnits"));
-  FUnitsLabel = new QLabel(this);
-  FUnitsLabel->setObjectName(QStringLiteral("WLabelUnits"));
-  FQuality = new QComboBox(this);
-  FQuality->setObjectName(QStringLiteral("WEditQuality"));
-  FOrientation1 = new QRadioButton(this);
-  FOrientation1->setObjectName(QStringLiteral("WOrientation1Edit"));
-  FOrientation2 = new QRadioButton(this);
-  FOrientation2->setObjectName(QStringLiteral("WOrientation2Edit"));
+  FUnitsList = namedWidget<QComboBox>(QStringLiteral("WEditUnits"), this);
+  FUnitsLabel = namedWidget<QLabel>(QStringLiteral("WLabelUnits"), this);
+  FQuality = namedWidget<QComboBox>(QStringLiteral("WEditQuality"), this);
+  FOrientation1 = namedWidget<QRadioButton>(QStringLiteral("WOrientation1Edit"), this);
+  FOrientation2 = namedWidget<QRadioButton>(QStringLiteral("WOrientation2Edit"), this);
   FValidator = validatorTimer(this);
   FHint = new HintWindow(this);
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/common/app_constants.h"
 #include "dialogs/common/hint_window.h"
+#include "dialogs/common/named_widget.h"
 #include "dialogs/common/number_field.h"
 #include "dialogs/common/user_dialogs.h"
 #include "dialogs/page_format/page_format_values.h"
@@ -43,26 +44,20 @@ const Entry* byCaption(const std::vector<Entry*>& List, const QString& Caption) 
 TWEditorPreset::TWEditorPreset(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("TWEditorPreset"));
   setWindowTitle(QStringLiteral("Менеджер форматов"));
-  FPresetList = new QListWidget(this);
-  FPresetList->setObjectName(QStringLiteral("WPresetList"));
+  FPresetList = namedWidget<QListWidget>(QStringLiteral("WPresetList"), this);
   FPresetList->setMinimumWidth(260);
   FCreate = new QPushButton(QStringLiteral("Новый"), this);
   FCreate->setObjectName(QStringLiteral("WPresetCreate"));
   FDrop = new QPushButton(QStringLiteral("Удалить"), this);
   FDrop->setObjectName(QStringLiteral("WPresetDrop"));
-  FName = new QLineEdit(this);
-  FName->setObjectName(QStringLiteral("WEditName"));
-  FGroup = new QComboBox(this);
-  FGroup->setObjectName(QStringLiteral("WEditGroup"));
+  FName = namedWidget<QLineEdit>(QStringLiteral("WEditName"), this);
+  FGroup = namedWidget<QComboBox>(QStringLiteral("WEditGroup"), this);
   FGroup->addItems({QStringLiteral("Односторонние"), QStringLiteral("Двусторонние")});
   FWidth = sizeEdit(QStringLiteral("WEditWidth"), this);
   FHeight = sizeEdit(QStringLiteral("WEditHeight"), this);
-  FUnitsList = new QComboBox(this);
-  FUnitsList->setObjectName(QStringLiteral("WEditUnits"));
-  FQuality = new QComboBox(this);
-  FQuality->setObjectName(QStringLiteral("WEditQuality"));
-  FOrientation = new QComboBox(this);
-  FOrientation->setObjectName(QStringLiteral("WEditOrientation"));
+  FUnitsList = namedWidget<QComboBox>(QStringLiteral("WEditUnits"), this);
+  FQuality = namedWidget<QComboBox>(QStringLiteral("WEditQuality"), this);
+  FOrientation = namedWidget<QComboBox>(QStringLiteral("WEditOrientation"), this);
   FValidator = validatorTimer(this);
   FHint = new HintWindow(this);
 

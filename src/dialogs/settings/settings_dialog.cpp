@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/common/named_widget.h"
 #include "dialogs/common/number_field.h"
 
 namespace velmino {
@@ -30,8 +31,7 @@ QWidget* withUnit(QWidget* Field, const QString& Unit, QWidget* Parent) {
 }
 
 DecimalSpinBox* degreeField(const QString& Name, double Minimum, double Maximum, QWidget* Parent) {
-  auto* Field = new DecimalSpinBox(Parent);
-  Field->setObjectName(Name);
+  auto* Field = namedWidget<DecimalSpinBox>(Name, Parent);
   Field->setDecimals(2);
   Field->setRange(Minimum, Maximum);
   Field->setSingleStep(1);
@@ -40,16 +40,14 @@ DecimalSpinBox* degreeField(const QString& Name, double Minimum, double Maximum,
 }
 
 QSpinBox* countField(const QString& Name, int Minimum, int Maximum, QWidget* Parent) {
-  auto* Field = new QSpinBox(Parent);
-  Field->setObjectName(Name);
+  auto* Field = namedWidget<QSpinBox>(Name, Parent);
   Field->setRange(Minimum, Maximum);
   Field->setMinimumWidth(96);
   return Field;
 }
 
 QComboBox* dragModeList(const QString& Name, QWidget* Parent) {
-  auto* List = new QComboBox(Parent);
-  List->setObjectName(Name);
+  auto* List = namedWidget<QComboBox>(Name, Parent);
   for (const DragModeChoice& Choice : dragModeChoices()) List->addItem(Choice.Caption);
   return List;
 }
@@ -111,8 +109,7 @@ QWidget* TWSettignsProject::buildMainTab() {
 QWidget* TWSettignsProject::buildMoreTab() {
   auto* Tab = new QWidget(this);
   auto* Form = new QFormLayout(Tab);
-  FInterpolation = new QComboBox(Tab);
-  FInterpolation->setObjectName(QStringLiteral("WInterpolation"));
+  FInterpolation = namedWidget<QComboBox>(QStringLiteral("WInterpolation"), Tab);
   for (const InterpolationChoice& Choice : interpolationChoices()) FInterpolation->addItem(Choice.Caption);
   FMinWidth = countField(QStringLiteral("WMinWidth"), 5, 100, Tab);
   FMinHeight = countField(QStringLiteral("WMinHeight"), 5, 100, Tab);
