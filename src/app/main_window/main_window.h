@@ -182,6 +182,8 @@ class TWVelminoMain : public QMainWindow {
   QMenu* FSaveMenu = nullptr;
   QMenu* FContextMenu = nullptr;
   QToolButton* FSaveButton = nullptr;
+  // The tool bar shows or hides the save button through this action only.
+  QAction* FSaveButtonAction = nullptr;
   ProjectView* FView = nullptr;
   QSplitter* FSplitter = nullptr;
   QToolBox* FGallery = nullptr;
