@@ -117,6 +117,10 @@ class TWVelminoMain : public QMainWindow {
   const std::array<QLabel*, 4>& statusPanels() const { return FStatusPanels; }
   const AppPaths& Paths() const { return FPaths; }
 
+ Q_SIGNALS:
+  // The end of every DoRefresh: the commands' states follow the selection again.
+  void refreshed();
+
  protected:
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
