@@ -1,6 +1,7 @@
 #include "app/main_window/layer_commands.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -110,7 +111,8 @@ LayerSelection describeLayerSelection(const TGR32_CoreProject& Project) {
   Selection.Kind = kindOf(Layer);
   Selection.Group = !Layer && groupHoldsLayers(Project);
   if (!Layer) return Selection;
-  Selection.Rotated = Layer->Angle() != 0;
+  // A full turn (360, which the model keeps as such) is no rotation either.
+  Selection.Rotated = std::fmod(Layer->Angle(), 360.0f) != 0;
   Selection.CanUp = Layer->UpEnable();
   Selection.CanDown = Layer->DownEnable();
   Selection.CanToFront = Layer->BringToFrontEnable();
