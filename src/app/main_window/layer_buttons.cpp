@@ -4,9 +4,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
 
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/main_window.h"
@@ -43,6 +45,31 @@ QToolButton* newButton(QWidget& Panel, const QString& Caption, const QIcon& Icon
   return Button;
 }
 
+// A sign drawn as the button's picture where the desktop's icon theme has none.
+QIcon signIcon(const QString& Sign) {
+  QPixmap Picture(48, 48);
+  Picture.fill(Qt::transparent);
+  QPainter Painter(&Picture);
+  Painter.setRenderHint(QPainter::TextAntialiasing);
+  QFont Font = Painter.font();
+  Font.setPixelSize(36);
+  Font.setBold(true);
+  Painter.setFont(Font);
+  Painter.setPen(QColor(60, 60, 60));
+  Painter.drawText(Picture.rect(), Qt::AlignCenter, Sign);
+  return QIcon(Picture);
+}
+
+// The buttons that show only their picture (their caption is the hint), with the sign they fall back on.
+const std::map<Command, QString>& pictureButtons() {
+  static const std::map<Command, QString> Signs{
+      {Command::LayerProperties, QStringLiteral("\u2699")}, {Command::CropImage, QStringLiteral("\u2702")},
+      {Command::DeleteSelection, QStringLiteral("\u2715")}, {Command::LayerUp, QStringLiteral("\u2191")},
+      {Command::LayerDown, QStringLiteral("\u2193")},       {Command::LayerToFront, QStringLiteral("\u21C8")},
+      {Command::LayerToBack, QStringLiteral("\u21CA")}};
+  return Signs;
+}
+
 }  // namespace
 
 LayerButtonRow::LayerButtonRow(TWVelminoMain& Window, QWidget& Panel) : QObject(&Panel), FWindow(Window), FPanel(Panel) {
@@ -54,6 +81,8 @@ LayerButtonRow::LayerButtonRow(TWVelminoMain& Window, QWidget& Panel) : QObject(
   for (QWidget* Button : FLayerButtons) Layout->addWidget(Button);
   for (QWidget* Button : FGroupButtons) Layout->addWidget(Button);
   Layout->addStretch();
+  // Both rows take the same height, so that the view does not jump when the selection changes.
+  Panel.setMinimumHeight(Panel.sizeHint().height());
   FLookTimer.setSingleShot(true);
   FLookTimer.setInterval(kLookInterval);
   connect(&FLookTimer, &QTimer::timeout, this, [this] { FActiveLayerButton->setEnabled(true); });
@@ -92,6 +121,10 @@ void LayerButtonRow::addGroupButtons() {
 QToolButton* LayerButtonRow::commandButton(Command Id, const QString& Caption) {
   QAction* Action = FWindow.action(Id);
   QToolButton* Button = newButton(FPanel, Caption.isEmpty() ? Action->text() : Caption, Action->icon());
+  if (const auto Sign = pictureButtons().find(Id); Sign != pictureButtons().end()) {
+    if (Action->icon().isNull()) Button->setIcon(signIcon(Sign->second));
+    Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
   Button->setEnabled(Action->isEnabled());
   connect(Button, &QToolButton::clicked, Action, &QAction::trigger);
   connect(Action, &QAction::changed, Button, [Button, Action] { Button->setEnabled(Action->isEnabled()); });
