@@ -44,35 +44,24 @@ const std::vector<Command> kDecorations{C::ShowContour, C::ShowShadow, C::UseMas
 const std::vector<Command> kTags{C::TagTo, C::TagHoliday, C::TagContent, C::TagFrom, C::TagDate, C::TagReset};
 const std::vector<Command> kDeleteAndProperties{C::DeleteSelection, C::LayerProperties};
 
-const MenuLayout& layerMenuLayout() {
-  static const MenuLayout Layout{
-      {{{}, {C::CropImage, C::ReplacePhoto}}},
+// "Слой" and, below its clipboard entries, the context menu: the same but for the crop (a button of
+// its own), the spelling of "Выравнить", the drag-mode setting and the tags.
+MenuLayout menuLayout(bool Context) {
+  const std::vector<Command> Photo = Context ? std::vector<Command>{C::ReplacePhoto} : std::vector<Command>{C::CropImage, C::ReplacePhoto};
+  const std::vector<MenuBlock> Page =
+      Context ? std::vector<MenuBlock>{{{}, {C::MakePageBackground, C::KeepProportions}}, {QStringLiteral("Установить тэг"), kTags}}
+              : std::vector<MenuBlock>{{{}, {C::MakePageBackground}}};
+  return {
+      {{{}, Photo}},
       {{{}, kRotations}, {QStringLiteral("Отразить"), kFlips}},
       {{QStringLiteral("Центрировать"), kCentring},
-       {QStringLiteral("Выровнить"), kAlignment},
+       {Context ? QStringLiteral("Выравнить") : QStringLiteral("Выровнить"), kAlignment},
        {QStringLiteral("Изменить размер"), kSizes}},
       {{{}, kOrder}},
       {{{}, kDecorations}},
-      {{{}, {C::MakePageBackground}}},
+      Page,
       {{{}, kDeleteAndProperties}},
   };
-  return Layout;
-}
-
-// Below the clipboard entries of the context menu.
-const MenuLayout& contextMenuLayout() {
-  static const MenuLayout Layout{
-      {{{}, {C::ReplacePhoto}}},
-      {{{}, kRotations}, {QStringLiteral("Отразить"), kFlips}},
-      {{QStringLiteral("Центрировать"), kCentring},
-       {QStringLiteral("Выравнить"), kAlignment},
-       {QStringLiteral("Изменить размер"), kSizes}},
-      {{{}, kOrder}},
-      {{{}, kDecorations}},
-      {{{}, {C::MakePageBackground, C::KeepProportions}}, {QStringLiteral("Установить тэг"), kTags}},
-      {{{}, kDeleteAndProperties}},
-  };
-  return Layout;
 }
 
 // The commands that only change the model: each runs on the project, then the window refreshes.
@@ -163,7 +152,7 @@ class LayerCommandsUi : public QObject {
     }
     buildLayerMenu();
     Window.contextMenu()->addSeparator();
-    addLayout(*Window.contextMenu(), contextMenuLayout());
+    addLayout(*Window.contextMenu(), menuLayout(true));
     FButtons = new LayerButtonRow(Window, *Window.findChild<QWidget*>(QStringLiteral("WControlLayerPanel")));
     Window.View().installEventFilter(new ViewKeys(Window));
     connect(&Window.View(), &ProjectView::propertiesRequested, Window.action(C::LayerProperties), &QAction::trigger);
@@ -214,7 +203,7 @@ class LayerCommandsUi : public QObject {
     auto* Menu = new QMenu(QStringLiteral("Слой"), Bar);
     Menu->setObjectName(kLayerMenuName);
     Bar->insertMenu(Settings == Menus.end() ? nullptr : *Settings, Menu);
-    addLayout(*Menu, layerMenuLayout());
+    addLayout(*Menu, menuLayout(false));
   }
 
   void addLayout(QMenu& Menu, const MenuLayout& Layout) {
