@@ -81,6 +81,8 @@ LayerButtonRow::LayerButtonRow(TWVelminoMain& Window, QWidget& Panel) : QObject(
   for (QWidget* Button : FLayerButtons) Layout->addWidget(Button);
   for (QWidget* Button : FGroupButtons) Layout->addWidget(Button);
   Layout->addStretch();
+  // The page's properties belong to neither row: the button stays while there is a page.
+  Layout->addWidget(commandButton(Command::PageProperties, {}));
   // Both rows take the same height, so that the view does not jump when the selection changes.
   Panel.setMinimumHeight(Panel.sizeHint().height());
   FLookTimer.setSingleShot(true);

@@ -1,8 +1,8 @@
 // WControlLayerPanel: the row of buttons above the project view. With an active page and no group it
 // shows the layer buttons ("Свойства слоя", "Кадрировать изображение", "Удалить слой", "Центрирование",
 // the four order buttons and the multi-purpose "Добавить фото"); with a group, the group buttons
-// ("Убрать слои", "Центрирование", "Выровнить", "Размер"). Every button runs a command of the window,
-// so it is enabled exactly when its command is.
+// ("Убрать слои", "Центрирование", "Выровнить", "Размер"). "Свойства страницы" stays at the right end
+// of both. Every button runs a command of the window, so it is enabled exactly when its command is.
 #pragma once
 
 #include <QObject>
