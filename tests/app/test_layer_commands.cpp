@@ -183,6 +183,16 @@ TEST_F(LayerCommands, SubmenusAndButtonRowsFollowTheSelection) {
   EXPECT_EQ(Crops, 0);
 }
 
+TEST_F(LayerCommands, TheContextMenuCatchesUpWithTheSelectionWhenItOpens) {
+  makeCard();
+  select(Clipart);
+  page()->SetActiveLayer(Text);
+  Q_EMIT Window->contextMenu()->aboutToShow();
+  EXPECT_TRUE(submenu(*Window->contextMenu(), "Установить тэг")->isEnabled());
+  EXPECT_TRUE(checked(C::TagDate));
+  EXPECT_FALSE(enabled(C::UseMask));
+}
+
 TEST_F(LayerCommands, RotationsAreStepsOfTheAngle) {
   makeCard();
   select(Clipart);

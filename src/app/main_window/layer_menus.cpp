@@ -157,6 +157,8 @@ class LayerCommandsUi : public QObject {
     Window.View().installEventFilter(new ViewKeys(Window));
     connect(&Window.View(), &ProjectView::propertiesRequested, Window.action(C::LayerProperties), &QAction::trigger);
     connect(&Window, &TWVelminoMain::refreshed, this, &LayerCommandsUi::refresh);
+    // The right press that opens the context menu may have changed the selection an instant before.
+    connect(Window.contextMenu(), &QMenu::aboutToShow, &Window, &TWVelminoMain::DoRefresh);
     refresh();
   }
 
