@@ -36,7 +36,7 @@ enum class LayerKind { None, Plain, Image, Picture, Clipart, Text, Shape };
 struct LayerSelection {
   LayerKind Kind = LayerKind::None;  // of the active layer; None without one
   bool Group = false;                // no active layer, the group transform layer holds layers
-  bool Rotated = false;              // the active layer's angle is not 0
+  bool Rotated = false;              // the active layer is turned (neither 0 nor a full turn)
   bool CanUp = false, CanDown = false, CanToFront = false, CanToBack = false;
 };
 

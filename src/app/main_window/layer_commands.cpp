@@ -265,6 +265,8 @@ void replacePhoto(TGR32_CoreProject& Project, const QString& File) {
 // ---- keyboard
 
 void nudgeSelection(TGR32_CoreProject& Project, float Dx, float Dy) {
+  // A mouse drag owns the selection's place until it is released.
+  if (Project.Overlays().Dragging()) return;
   std::vector<TGR32_CoreLayer*> Targets;
   if (TGR32_CoreLayer* Layer = activeLayer(Project)) Targets.push_back(Layer);
   if (Targets.empty() && groupHoldsLayers(Project)) {
