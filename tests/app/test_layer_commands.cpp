@@ -479,13 +479,30 @@ TEST_F(LayerCommands, ArrowsNudgeTheSelectionAndEscapeClearsIt) {
   EXPECT_EQ(undoSteps(), Before + 1);
 }
 
-TEST_F(LayerCommands, ADoubleClickAsksForTheLayersProperties) {
+TEST_F(LayerCommands, ADoubleClickAsksForTheLayersPropertiesOrForTheMissingPhoto) {
   makeCard();
   select(Text);
   Q_EMIT Window->View().propertiesRequested();
   EXPECT_EQ(PropertyDialogs, 1);
   button("Свойства слоя")->click();
   EXPECT_EQ(PropertyDialogs, 2);
+
+  // A template's placeholder: the photo is what the user came for.
+  const QString Blank = project().LoadProperty().BlankImageName;
+  ASSERT_FALSE(Blank.isEmpty());
+  {
+    HistoryPause Pause(&project().History());
+    Picture->Picture().SetName(Blank);
+  }
+  select(Picture);
+  Dialogs.ImageFiles = {Photo};
+  Q_EMIT Window->View().propertiesRequested();
+  EXPECT_EQ(Dialogs.ImageStarts, std::vector<QString>{Blank});
+  EXPECT_EQ(Picture->Picture().Name(), Photo);
+  EXPECT_EQ(PropertyDialogs, 2);
+  // Now it is a photo like any other.
+  Q_EMIT Window->View().propertiesRequested();
+  EXPECT_EQ(PropertyDialogs, 3);
 }
 
 }  // namespace

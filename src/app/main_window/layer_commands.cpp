@@ -262,6 +262,12 @@ void replacePhoto(TGR32_CoreProject& Project, const QString& File) {
   asOneStep(Project, [&] { Picture->Picture().SetName(File); });
 }
 
+bool showsBlankPhoto(TGR32_CoreProject& Project) {
+  const auto* Picture = activeAs<TGR32_PictureLayer>(Project);
+  const QString& Blank = Project.LoadProperty().BlankImageName;
+  return Picture && !Blank.isEmpty() && Picture->Picture().Name() == Blank;
+}
+
 // ---- keyboard
 
 void nudgeSelection(TGR32_CoreProject& Project, float Dx, float Dy) {

@@ -53,6 +53,9 @@ void deleteSelection(TGR32_CoreProject& Project);
 void deleteGroup(TGR32_CoreProject& Project);
 // The active picture layer's photo becomes File (one undo step).
 void replacePhoto(TGR32_CoreProject& Project, const QString& File);
+// The active layer is a picture that still shows the blank placeholder of a template: its
+// properties are a photo to choose.
+bool showsBlankPhoto(TGR32_CoreProject& Project);
 
 // Keyboard: the selection moves by (Dx, Dy) page pixels as one undo step; the selection is cleared.
 void nudgeSelection(TGR32_CoreProject& Project, float Dx, float Dy);

@@ -155,7 +155,11 @@ class LayerCommandsUi : public QObject {
     addLayout(*Window.contextMenu(), menuLayout(true));
     FButtons = new LayerButtonRow(Window, *Window.findChild<QWidget*>(QStringLiteral("WControlLayerPanel")));
     Window.View().installEventFilter(new ViewKeys(Window));
-    connect(&Window.View(), &ProjectView::propertiesRequested, Window.action(C::LayerProperties), &QAction::trigger);
+    // A double click on a template's placeholder asks for the photo; on anything else it opens the
+    // layer's properties.
+    connect(&Window.View(), &ProjectView::propertiesRequested, this, [&Window] {
+      Window.action(showsBlankPhoto(Window.Project()) ? C::ReplacePhoto : C::LayerProperties)->trigger();
+    });
     connect(&Window, &TWVelminoMain::refreshed, this, &LayerCommandsUi::refresh);
     // The right press that opens the context menu may have changed the selection an instant before.
     connect(Window.contextMenu(), &QMenu::aboutToShow, &Window, &TWVelminoMain::DoRefresh);
