@@ -320,6 +320,7 @@ TEST_F(LayerCommands, MaskAndFrameToggleTheirFileOrOfferTheGallery) {
   run(C::UseFrame);
   EXPECT_EQ(Window->gallery()->currentIndex(), 1);
   EXPECT_FALSE(Picture->Frame().Enable());
+  EXPECT_FALSE(checked(C::UseFrame));
   Window->gallery()->setCurrentIndex(0);
   run(C::UseMask);
   EXPECT_EQ(Window->gallery()->currentIndex(), 1);

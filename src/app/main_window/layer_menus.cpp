@@ -181,11 +181,9 @@ class LayerCommandsUi : public QObject {
 
   // Toggles the decoration when the layer has its file; otherwise opens the gallery tab of them.
   void toggleOrOffer(bool (*Toggle)(TGR32_CoreProject&), Command Gallery) {
-    if (Toggle(FWindow.Project())) {
-      FWindow.DoRefresh();
-    } else {
-      FWindow.action(Gallery)->trigger();
-    }
+    if (!Toggle(FWindow.Project())) FWindow.action(Gallery)->trigger();
+    // Also when nothing changed: the entry's own click flipped its check mark.
+    FWindow.DoRefresh();
   }
 
   void askForPhoto() {
