@@ -116,7 +116,7 @@ bool readableImage(const QString& Path) {
 // Arrows move the selection by one design pixel (ten with Shift); Esc clears it.
 class ViewKeys : public QObject {
  public:
-  ViewKeys(TWVelminoMain& Window) : QObject(&Window), FWindow(Window) {}
+  explicit ViewKeys(TWVelminoMain& Window) : QObject(&Window), FWindow(Window) {}
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
