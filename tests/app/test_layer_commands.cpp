@@ -10,6 +10,7 @@
 #include "app/main_window/command_table.h"
 #include "app/main_window/layer_buttons.h"
 #include "app/main_window/layer_menus.h"
+#include "app/main_window/layer_properties.h"
 #include "app/main_window/project_view.h"
 #include "editing/transform_group_layer.h"
 #include "editing/transform_layer.h"
@@ -450,6 +451,20 @@ TEST_F(LayerCommands, TheMultiPurposeButtonAddsAPhotoOrOpensTheGreetings) {
   EXPECT_FALSE(activeLayerButton().isEnabled());
   QTRY_VERIFY_WITH_TIMEOUT(activeLayerButton().isEnabled(), 3000);
   EXPECT_EQ(Text->Text().Text(), "С праздником");
+}
+
+TEST_F(LayerCommands, PropertiesOpenTheWindowOfTheActiveLayersKind) {
+  makeCard();
+  std::vector<LayerKind> Opened;
+  for (LayerKind Kind : {LayerKind::Picture, LayerKind::Text}) {
+    setLayerPropertiesOpener(*Window, Kind, [&Opened, Kind] { Opened.push_back(Kind); });
+  }
+  for (TGR32_CoreLayer* Layer : std::initializer_list<TGR32_CoreLayer*>{Text, Clipart, Picture}) {
+    select(Layer);
+    run(C::LayerProperties);
+  }
+  EXPECT_EQ(Opened, (std::vector<LayerKind>{LayerKind::Text, LayerKind::Picture}));
+  EXPECT_EQ(PropertyDialogs, 0);
 }
 
 TEST_F(LayerCommands, ArrowsNudgeTheSelectionAndEscapeClearsIt) {
