@@ -47,6 +47,13 @@ class ScriptedDialogs : public UserDialogs {
   std::vector<QUrl> OpenedUrls;
   int SavePrompts = 0;
 
+  // Layer commands
+  QString openImageFileFrom(QWidget*, const QString& Current) override {
+    ImageStarts.push_back(Current);
+    return take(ImageFiles, QString());
+  }
+  std::vector<QString> ImageStarts;
+
  private:
   template <class T>
   static T take(std::deque<T>& Queue, T Default) {

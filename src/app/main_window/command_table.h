@@ -17,9 +17,28 @@ enum class Command {
   Skins, Markers, Settings,
   Help, Support, Site, Samples, About,
   LayoutPreview,
+  // "Слой", the project view's context menu and the layer and group button rows.
+  CropImage, ReplacePhoto, Rotate90Cw, Rotate90Ccw, Rotate180Cw, Rotate180Ccw, ResetRotation,
+  FlipHorizontal, FlipVertical, CentreHorizontal, CentreVertical, CentreOnPage,
+  AlignLeft, AlignRight, AlignTop, AlignBottom, SizeMinWidth, SizeMaxWidth, SizeMinHeight, SizeMaxHeight,
+  LayerUp, LayerDown, LayerToFront, LayerToBack, ShowContour, ShowShadow, UseMask, UseFrame,
+  MakePageBackground, KeepProportions, TagTo, TagHoliday, TagContent, TagFrom, TagDate, TagReset,
+  DeleteSelection, LayerProperties, LayerCentreHorizontal, LayerCentreVertical, LayerCentreOnPage,
+  GroupCentreHorizontal, GroupCentreVertical, GroupCentreOnPage, RemoveGroupLayers,
 };
 
-enum class Menu { File, Edit, Add, Settings, Help, None };
+enum class Menu { File, Edit, Add, Settings, Help, None, Layer };
+
+// The kind of the active layer, as far as the layer commands tell kinds apart.
+enum class LayerKind { None, Plain, Image, Picture, Clipart, Text, Shape };
+
+// What the layer commands' enable rules see of the selection.
+struct LayerSelection {
+  LayerKind Kind = LayerKind::None;  // of the active layer; None without one
+  bool Group = false;                // no active layer, the group transform layer holds layers
+  bool Rotated = false;              // the active layer is turned (neither 0 nor a full turn)
+  bool CanUp = false, CanDown = false, CanToFront = false, CanToBack = false;
+};
 
 // What the enable rules look at.
 struct CommandState {
@@ -30,9 +49,15 @@ struct CommandState {
   bool CanUndo = false;
   bool CanRedo = false;
   bool RecentProjects = false;  // the recent list is not empty
+  LayerSelection Layer{};
 };
 
-enum class EnableRule { Always, NotBusy, ActivePage, PageOutput, ActiveLayer, ClipboardLayer, CanUndo, CanRedo, RecentProjects };
+enum class EnableRule {
+  Always, NotBusy, ActivePage, PageOutput, ActiveLayer, ClipboardLayer, CanUndo, CanRedo, RecentProjects,
+  // Layer commands: the active layer's kind, its angle and place among the page's layers; the group.
+  PictureLayer, ImageLayer, MaskedLayer, OutlinedLayer, TextLayer, RotatedLayer, LayerCanUp, LayerCanDown,
+  LayerCanGoToFront, LayerCanGoToBack, LayerOrGroup, Group,
+};
 
 struct CommandEntry {
   Command Id;

@@ -26,6 +26,8 @@
 
 #include "app/appearance/appearance.h"
 #include "app/main_window/about_window.h"
+#include "app/main_window/layer_commands.h"
+#include "app/main_window/layer_menus.h"
 #include "app/main_window/main_texts.h"
 #include "app/main_window/project_view.h"
 #include "app/main_window/recent_link.h"
@@ -195,6 +197,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   setCentralWidget(buildCentralArea());
   buildStatusBar();
   bindDefaultHandlers();
+  installLayerCommands(*this, FDialogs);
   FView->setProject(FProject.get());
 
   auto* StatusTimer = new QTimer(this);
@@ -570,7 +573,8 @@ CommandState TWVelminoMain::commandState() const {
           .ClipboardLayer = !FClipboard.Empty(),
           .CanUndo = FProject->History().UndoEnable(),
           .CanRedo = FProject->History().RedoEnable(),
-          .RecentProjects = !FRecent->List().isEmpty()};
+          .RecentProjects = !FRecent->List().isEmpty(),
+          .Layer = describeLayerSelection(*FProject)};
 }
 
 void TWVelminoMain::applyEnableRules() {

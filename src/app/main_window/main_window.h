@@ -120,7 +120,8 @@ class TWVelminoMain : public QMainWindow {
  Q_SIGNALS:
   // DoInitialization ran through; the skin, icons and markers follow it.
   void initialized();
-  // DoRefresh caught the window up with the project.
+  // The end of every DoRefresh: the commands' states follow the selection again, the markers are lent
+  // to the layers of the active page.
   void refreshed();
 
  protected:

@@ -71,4 +71,10 @@ namespace velmino {
 
 void QtUserDialogs::openUrl(const QUrl& Url) { QDesktopServices::openUrl(Url); }
 
+// Layer commands
+
+QString QtUserDialogs::openImageFileFrom(QWidget* Parent, const QString& Current) {
+  return QFileDialog::getOpenFileName(Parent, QString(), Current, imageOpenFilter());
+}
+
 }  // namespace velmino

@@ -27,6 +27,10 @@ class UserDialogs {
   virtual void message(QWidget* Parent, const QString& Caption, const QString& Text) = 0;
   // Opens a page or file with the desktop's program for it (help pages in the browser).
   virtual void openUrl(const QUrl& Url) = 0;
+
+  // Layer commands
+  // An image file of any readable format, the dialog starting at Current; empty when cancelled.
+  virtual QString openImageFileFrom(QWidget* Parent, const QString& Current) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -37,6 +41,9 @@ class QtUserDialogs : public UserDialogs {
   QString openImageFile(QWidget* Parent) override;
   void message(QWidget* Parent, const QString& Caption, const QString& Text) override;
   void openUrl(const QUrl& Url) override;
+
+  // Layer commands
+  QString openImageFileFrom(QWidget* Parent, const QString& Current) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
