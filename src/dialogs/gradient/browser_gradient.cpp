@@ -107,7 +107,11 @@ class GradientPreview : public QWidget {
 int TWBrowserGradient::FLastTab = 0;
 
 TWBrowserGradient::TWBrowserGradient(const QString& Folder, ColorChooser ChooseColor, QWidget* Parent)
-    : QDialog(Parent), FFolder(Folder), FChooseColor(std::move(ChooseColor)), FGradient(std::make_unique<TGR32_Gradient>()) {
+    : QDialog(Parent),
+      FFolder(Folder),
+      FChooseColor(std::move(ChooseColor)),
+      FWarn([this](const QString& Text) { QMessageBox::warning(this, QStringLiteral("Внимание"), Text); }),
+      FGradient(std::make_unique<TGR32_Gradient>()) {
   setObjectName(QStringLiteral("TWBrowserGradient"));
   setWindowTitle(QStringLiteral("Выбор градиента"));
   setMinimumSize(800, 665);
@@ -205,7 +209,7 @@ QWidget* TWBrowserGradient::buildEditor() {
   });
   connect(FAddColor, &QPushButton::clicked, this, &TWBrowserGradient::addColor);
   connect(FSave, &QPushButton::clicked, this, [this] {
-    if (!saveToGallery()) QMessageBox::warning(this, QStringLiteral("Внимание"), FError);
+    if (!saveToGallery()) FWarn(FError);
   });
   return Page;
 }
@@ -328,7 +332,7 @@ bool TWBrowserGradient::editSelected() {
     loadInto(*FGradient, Definition);
   } catch (const std::exception& Error) {
     FGallery->setItemUsable(Index, false, QString::fromUtf8(Error.what()));
-    QMessageBox::warning(this, QStringLiteral("Внимание"), QString::fromUtf8(Error.what()));
+    FWarn(QString::fromUtf8(Error.what()));
     return false;
   }
   FName = QFileInfo(Definition).completeBaseName();
@@ -394,7 +398,7 @@ bool TWBrowserGradient::ExecuteShow(TGR32_Gradient& Gradient) {
   try {
     finish(Confirmed, Gradient);
   } catch (const std::exception& Error) {
-    QMessageBox::warning(this, QStringLiteral("Внимание"), QString::fromUtf8(Error.what()));
+    FWarn(QString::fromUtf8(Error.what()));
     FGallery->clear();
     return false;
   }

@@ -42,6 +42,9 @@ class TWBrowserGradient : public QDialog {
   TWBrowserGradient(const QString& Folder, ColorChooser ChooseColor, QWidget* Parent = nullptr);
   ~TWBrowserGradient() override;
 
+  // Where warnings go (a message box unless replaced).
+  void setWarning(std::function<void(const QString&)> Warn) { FWarn = std::move(Warn); }
+
   // Edits Gradient in place (one undo step) when confirmed; false when cancelled.
   bool ExecuteShow(TGR32_Gradient& Gradient);
 
@@ -92,6 +95,7 @@ class TWBrowserGradient : public QDialog {
 
   QString FFolder;
   ColorChooser FChooseColor;
+  std::function<void(const QString&)> FWarn;
   std::unique_ptr<TGR32_Gradient> FGradient;
   QString FName;
   bool FSaved = true;
