@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace velmino;
+
 constexpr int kPieces = 500;
 
 QString drawPiece(const QString& Folder, int Index) {
@@ -87,7 +89,7 @@ double listingMs() {
   QElapsedTimer Clock;
   Clock.start();
   const QStringList Files = imageFilesOf(group());
-  benchmark::DoNotOptimize(Files);
+  benchmark::DoNotOptimize(Files.size());
   return Clock.nsecsElapsed() / 1e6;
 }
 
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   bootstrapVelmino();
+  group();  // made before any timing
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -188,6 +188,13 @@ TEST(ThumbnailSpacing, ColumnsAreSpreadEvenlyOverTheWidth) {
   }
 }
 
+TEST(ThumbnailViewTest, CaptionsNameTheThingAThumbnailStandsFor) {
+  const std::vector<std::pair<QString, QString>> Cases{{"/g/Gold.son.png", "Gold"},     {"/g/Stars.vtf.jpg", "Stars"},
+                                                       {"/g/Paper1.jpg", "Paper1"},     {"/g/my.photo.png", "my.photo"},
+                                                       {"/g/TGR32_Gamma.png", "TGR32_Gamma"}};
+  for (const auto& [File, Caption] : Cases) EXPECT_EQ(thumbnailCaption(File), Caption) << File.toStdString();
+}
+
 TEST(ThumbnailViewTest, PlaceholdersGiveWayToThumbnailsAndUnreadableFilesAreMarked) {
   QTemporaryDir Home;
   setSharedThumbnailCacheFolder(Home.filePath("cache"));

@@ -61,6 +61,7 @@ TWContentView::TWContentView(const QString& LanguageFolder, QWidget* Parent) : Q
   FGreetings->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   FGreetings->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FGreetings->setWordWrap(true);
+  FGreetings->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 4px; }"));
   FGreetings->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGreetings->setSelectionMode(QAbstractItemView::SingleSelection);
   FGreetings->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -121,7 +121,10 @@ ThumbnailTab::ThumbnailTab(Galleries& Owner, Options Settings, QWidget* Parent)
   };
 }
 
-ThumbnailTab::~ThumbnailTab() { detachView(); }
+// The window may be half gone by now: only the routed view, if it is still there, is touched.
+ThumbnailTab::~ThumbnailTab() {
+  if (FRoutedView) FRoutedView->removeEventFilter(this);
+}
 
 QString ThumbnailTab::folder() const { return FFolder(); }
 
@@ -152,20 +155,18 @@ void ThumbnailTab::refill() {
 // ---- dragging
 
 void ThumbnailTab::attachView() {
-  if (FRouted) return;
-  ProjectView& Target = FOwner.main().View();
-  Target.installEventFilter(this);
-  Target.setAcceptDrops(true);
-  FRouted = true;
+  if (FRoutedView) return;
+  FRoutedView = &FOwner.main().View();
+  FRoutedView->installEventFilter(this);
+  FRoutedView->setAcceptDrops(true);
 }
 
 void ThumbnailTab::detachView() {
   setTarget(nullptr);
-  if (!FRouted) return;
-  ProjectView& Target = FOwner.main().View();
-  Target.removeEventFilter(this);
-  Target.setAcceptDrops(false);
-  FRouted = false;
+  if (!FRoutedView) return;
+  FRoutedView->removeEventFilter(this);
+  FRoutedView->setAcceptDrops(false);
+  FRoutedView.clear();
 }
 
 void ThumbnailTab::startDrag() {
@@ -214,7 +215,7 @@ bool ThumbnailTab::eventFilter(QObject* Watched, QEvent* Event) {
     FMenu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
     return true;
   }
-  if (Watched != &FOwner.main().View()) return QWidget::eventFilter(Watched, Event);
+  if (!FRoutedView || Watched != FRoutedView) return QWidget::eventFilter(Watched, Event);
   switch (Event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

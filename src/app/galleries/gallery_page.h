@@ -107,7 +107,7 @@ class ThumbnailTab : public QWidget {
   void dropAt(QPoint Point);
   TGR32_CoreLayer* dragTarget() const { return FDragDropTarget; }
   bool dragging() const { return FDragDrop; }
-  bool routed() const { return FRouted; }
+  bool routed() const { return FRoutedView != nullptr; }
 
  Q_SIGNALS:
   void doubleClicked(int Index);
@@ -135,7 +135,7 @@ class ThumbnailTab : public QWidget {
   QPushButton* FCreate = nullptr;
   QMenu* FMenu = nullptr;
   bool FDragDrop = false;
-  bool FRouted = false;
+  QPointer<QWidget> FRoutedView;  // the project view while its drag events come here
   TGR32_CoreLayer* FDragDropTarget = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,6 +30,20 @@ namespace velmino {
 namespace {
 
 const QString kNewText = QStringLiteral("Новый текст");
+
+// Four lines set flush left (0), centred (1) or flush right (2), where the icon theme has no picture.
+QIcon alignmentIcon(int Align) {
+  QPixmap Picture(16, 16);
+  Picture.fill(Qt::transparent);
+  QPainter Painter(&Picture);
+  Painter.setPen(QPen(QColor(60, 60, 60), 2));
+  for (int Line = 0; Line < 4; ++Line) {
+    const int Width = Line % 2 ? 8 : 14;
+    const int Left = Align == 0 ? 1 : Align == 1 ? (16 - Width) / 2 : 15 - Width;
+    Painter.drawLine(Left, 2 + Line * 4, Left + Width, 2 + Line * 4);
+  }
+  return QIcon(Picture);
+}
 
 QToolButton* toggle(const QString& Text, const QString& Hint, QWidget* Parent) {
   auto* Button = new QToolButton(Parent);
@@ -114,8 +129,8 @@ QWidget* TWTextView::buildTextTab() {
                                                            {QStringLiteral("format-justify-center"), QStringLiteral("По центру")},
                                                            {QStringLiteral("format-justify-right"), QStringLiteral("По правому краю")}}};
   for (int Align = 0; Align < 3; ++Align) {
-    QToolButton* Button = toggle(QStringLiteral("≡"), Aligns[std::size_t(Align)].second, Tab);
-    Button->setIcon(QIcon::fromTheme(Aligns[std::size_t(Align)].first));
+    QToolButton* Button = toggle(QString(), Aligns[std::size_t(Align)].second, Tab);
+    Button->setIcon(QIcon::fromTheme(Aligns[std::size_t(Align)].first, alignmentIcon(Align)));
     Button->setAutoExclusive(true);
     FAlign[std::size_t(Align)] = Button;
     StyleRow->addWidget(Button);
@@ -152,8 +167,10 @@ QWidget* TWTextView::buildTextTab() {
   connect(FProperties, &QPushButton::clicked, this, [this] { windows().runEditor(main().window(), GalleryEditor::TextProperties); });
   connect(FStyles, &QPushButton::clicked, this, [this] { windows().runEditor(main().window(), GalleryEditor::TextStyles); });
   fillFonts();
-  const int Arial = FFonts->findText(QStringLiteral("Arial"));
-  FFonts->setCurrentIndex(Arial >= 0 ? Arial : 0);
+  // "Arial" first; where it is not installed, the face the system puts in its place.
+  int Arial = FFonts->findText(QStringLiteral("Arial"));
+  if (Arial < 0) Arial = FFonts->findText(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+  FFonts->setCurrentIndex(std::max(Arial, 0));
   return Tab;
 }
 

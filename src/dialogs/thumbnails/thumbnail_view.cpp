@@ -81,6 +81,14 @@ QStringList imageFilesOf(const QString& Folder) {
   return Files;
 }
 
+QString thumbnailCaption(const QString& File) {
+  const QString Name = QFileInfo(File).completeBaseName();
+  const QFileInfo Inner(Name);
+  // "Gold.son.png" stands for the definition "Gold.son", "Stars.vtf.jpg" for the template "Stars.vtf".
+  static const QStringList kDefinitions{QStringLiteral("son"), QStringLiteral("vtf"), QStringLiteral("ctf")};
+  return kDefinitions.contains(Inner.suffix().toLower()) ? Inner.completeBaseName() : Name;
+}
+
 bool dragDistancePassed(QPoint Press, QPoint Now) {
   return std::abs(Now.x() - Press.x()) > 3 || std::abs(Now.y() - Press.y()) > 3;
 }
@@ -135,7 +143,7 @@ void ThumbnailView::fill(const QStringList& Files) {
   FReady = 0;
   FFirstScreenSent = false;
   FItems.reserve(std::size_t(Files.size()));
-  for (const QString& File : Files) FItems.push_back({File, QFileInfo(File).completeBaseName(), File, QImage(), false, true});
+  for (const QString& File : Files) FItems.push_back({File, thumbnailCaption(File), File, QImage(), false, true});
   relayout();
   startLoading();
   Q_EMIT selectionChanged();

@@ -34,6 +34,9 @@ ThumbnailSpacing spreadThumbnailColumns(int ClientWidth, int ScrollBarWidth, int
 int thumbnailColumns(const ThumbnailSpacing& Spacing, int Available, int ThumbWidth);
 // Every picture file of Folder this program reads, in the folder's listing order (by name).
 QStringList imageFilesOf(const QString& Folder);
+// The caption of a thumbnail: its file name without extension, and without the extension of the
+// definition or template it stands for ("Gold.son.png" is "Gold").
+QString thumbnailCaption(const QString& File);
 // A drag starts when the cursor has moved more than three pixels from Press on either axis.
 bool dragDistancePassed(QPoint Press, QPoint Now);
 
@@ -68,7 +71,7 @@ class ThumbnailView : public QAbstractScrollArea {
   // Reports presses, moves past the drag distance and releases (the galleries' dragging).
   void setDragEnabled(bool Value) { FDragEnabled = Value; }
 
-  // Replaces the cells by Files, in that order. Captions start as the file names without extension.
+  // Replaces the cells by Files, in that order. Captions start as thumbnailCaption of each file.
   void fill(const QStringList& Files);
   void clear();
   int count() const { return int(FItems.size()); }
