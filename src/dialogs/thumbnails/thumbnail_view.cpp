@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
@@ -20,10 +21,9 @@
 
 namespace velmino {
 
-// One fill's work on the pool: cells still to make, and whether the view still wants them.
+// One fill's work on the pool: whether the view still wants it.
 struct ThumbnailView::Loading {
   std::atomic<bool> Cancelled{false};
-  std::atomic<int> Outstanding{0};
 };
 
 namespace {
@@ -151,12 +151,11 @@ void ThumbnailView::fill(const QStringList& Files) {
 
 void ThumbnailView::clear() { fill({}); }
 
+// Cells not begun are skipped; a cell under way finishes on its own and its result, arriving for a view
+// that is gone or refilled, is dropped. Nothing waits.
 void ThumbnailView::stopLoading() {
   ++FGeneration;
-  if (!FLoading) return;
-  FLoading->Cancelled = true;
-  // Cells already under way finish quickly; their results are dropped by the generation check.
-  while (FLoading->Outstanding.load() > 0) QThread::msleep(1);
+  if (FLoading) FLoading->Cancelled = true;
   FLoading.reset();
 }
 
@@ -167,18 +166,19 @@ void ThumbnailView::startLoading() {
     return;
   }
   FLoading = std::make_shared<Loading>();
-  FLoading->Outstanding = int(FItems.size());
   const int Generation = FGeneration;
+  const QPointer<ThumbnailView> Self(this);
   for (int Index = 0; Index < count(); ++Index) {
-    thumbnailPool().start([this, State = FLoading, Cache = FCache, Generation, Index, File = FItems[std::size_t(Index)].File] {
-      if (!State->Cancelled) {
-        QString Problem;
-        const QImage Picture = Cache->obtain(File, &Problem);
-        QMetaObject::invokeMethod(
-            this, [this, Generation, Index, Picture, Problem] { takeThumbnail(Generation, Index, Picture, Problem); },
-            Qt::QueuedConnection);
-      }
-      --State->Outstanding;
+    thumbnailPool().start([Self, State = FLoading, Cache = FCache, Generation, Index, File = FItems[std::size_t(Index)].File] {
+      if (State->Cancelled) return;
+      QString Problem;
+      const QImage Picture = Cache->obtain(File, &Problem);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [Self, Generation, Index, Picture, Problem] {
+            if (Self) Self->takeThumbnail(Generation, Index, Picture, Problem);
+          },
+          Qt::QueuedConnection);
     });
   }
 }
