@@ -97,31 +97,29 @@ void BM_ListFolder(benchmark::State& State) {
   for (auto _ : State) State.SetIterationTime(listingMs() / 1e3);
 }
 
+// Opens the group once, timed by the figure Pick chooses, with the listing of the same moment beside it.
+template <class Pick>
+void timeOpening(benchmark::State& State, Pick Figure, const char* Name) {
+  const double List = listingMs();
+  const Opening Open = openGroup();
+  State.SetIterationTime(Figure(Open) / 1e3);
+  State.counters["list_ms"] = List;
+  State.counters["first_screen_ms"] = Open.FirstScreen;
+  State.counters["all_ms"] = Open.All;
+  State.counters[Name] = Figure(Open) / List;
+}
+
 void BM_FirstScreenWarm(benchmark::State& State) {
   setSharedThumbnailCacheFolder(cacheFolder() + QStringLiteral("/warm"));
   openGroup();  // warms the cache
-  for (auto _ : State) {
-    const double List = listingMs();
-    const Opening Open = openGroup();
-    State.SetIterationTime(Open.FirstScreen / 1e3);
-    State.counters["list_ms"] = List;
-    State.counters["first_screen_ms"] = Open.FirstScreen;
-    State.counters["all_warm_ms"] = Open.All;
-    State.counters["first_screen_per_list"] = Open.FirstScreen / List;
-  }
+  for (auto _ : State) timeOpening(State, [](const Opening& O) { return O.FirstScreen; }, "first_screen_per_list");
 }
 
 void BM_AllCold(benchmark::State& State) {
   int Run = 0;
   for (auto _ : State) {
     setSharedThumbnailCacheFolder(cacheFolder() + QStringLiteral("/cold%1").arg(Run++));
-    const double List = listingMs();
-    const Opening Open = openGroup();
-    State.SetIterationTime(Open.All / 1e3);
-    State.counters["list_ms"] = List;
-    State.counters["first_screen_cold_ms"] = Open.FirstScreen;
-    State.counters["all_cold_ms"] = Open.All;
-    State.counters["all_per_list"] = Open.All / List;
+    timeOpening(State, [](const Opening& O) { return O.All; }, "all_per_list");
   }
 }
 

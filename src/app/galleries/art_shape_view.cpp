@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/galleries/galleries.h"
 #include "app/galleries/gallery_changes.h"
@@ -42,28 +40,20 @@ void connectClipartTab(TWGalleryPage& Page, ThumbnailTab& Tab) {
                     }});
 }
 
-TWArtShapeView::TWArtShapeView(Galleries& Owner, QWidget* Parent) : TWGalleryPage(Owner, Parent) {
+TWArtShapeView::TWArtShapeView(Galleries& Owner, QWidget* Parent) : TWTabbedGalleryPage(Owner, Parent) {
   setObjectName(QStringLiteral("TWArtShapeView"));
 }
 
 void TWArtShapeView::ExecuteInit() {
-  if (FTabs) {
-    for (ThumbnailTab* Tab : {FCliparts, FShapes}) {
-      Tab->refillGroups();
-      Tab->refill();
-    }
+  if (!buildTabs()) {
+    refillTabs();
     return;
   }
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  FTabs = new QTabWidget(this);
-  Layout->addWidget(FTabs);
-
-  FCliparts = new ThumbnailTab(FOwner, {QStringLiteral("Clipart"), true, QStringLiteral("Создать новый клипарт"), false}, FTabs);
+  FCliparts = addThumbnailTab({QStringLiteral("Clipart"), true, QStringLiteral("Создать новый клипарт"), false}, QStringLiteral("Клипарт"));
   connectClipartTab(*this, *FCliparts);
   connect(FCliparts, &ThumbnailTab::createRequested, this, &TWArtShapeView::createClipart);
 
-  FShapes = new ThumbnailTab(FOwner, {QStringLiteral("Shape"), true, QStringLiteral("Создать новую фигуру"), true}, FTabs);
+  FShapes = addThumbnailTab({QStringLiteral("Shape"), true, QStringLiteral("Создать новую фигуру"), true}, QStringLiteral("Фигуры"));
   FShapes->setDropRules({{}, [this](TGR32_CoreLayer*, QPoint At) { addShapes(FShapes->view().selectedFiles(), &At); }});
   connect(FShapes, &ThumbnailTab::doubleClicked, this, [this](int) { addShapes(FShapes->view().selectedFiles(), nullptr); });
   connect(FShapes, &ThumbnailTab::deleteRequested, this, &TWArtShapeView::deleteShapes);
@@ -72,22 +62,7 @@ void TWArtShapeView::ExecuteInit() {
   });
   FShapes->createButton()->setEnabled(windows().hasEditor(GalleryEditor::Shape));
 
-  FTabs->addTab(FCliparts, QStringLiteral("Клипарт"));
-  FTabs->addTab(FShapes, QStringLiteral("Фигуры"));
-  for (ThumbnailTab* Tab : {FCliparts, FShapes}) {
-    Tab->refillGroups();
-    Tab->refill();
-  }
-}
-
-void TWArtShapeView::ExecuteFree() {
-  for (ThumbnailTab* Tab : {FCliparts, FShapes}) {
-    if (Tab) Tab->view().clear();
-  }
-}
-
-void TWArtShapeView::showTab(int Index) {
-  if (FTabs) FTabs->setCurrentIndex(Index);
+  refillTabs();
 }
 
 void TWArtShapeView::addShapes(const QStringList& Thumbnails, const QPoint* PagePoint) {

@@ -4,8 +4,6 @@
 
 #include "app/galleries/gallery_page.h"
 
-class QTabWidget;
-
 namespace velmino {
 
 // Clip-art for a page: a double click makes one layer per selected file at the default place; a drop
@@ -15,15 +13,13 @@ void connectClipartTab(TWGalleryPage& Page, ThumbnailTab& Tab);
 // The clip-art layers a drop changes: a clip-art layer that is not locked.
 bool acceptsClipart(TGR32_CoreLayer& Layer);
 
-class TWArtShapeView : public TWGalleryPage {
+class TWArtShapeView : public TWTabbedGalleryPage {
   Q_OBJECT
 
  public:
   TWArtShapeView(Galleries& Owner, QWidget* Parent);
 
   void ExecuteInit() override;
-  void ExecuteFree() override;
-  void showTab(int Index) override;
 
   ThumbnailTab& cliparts() const { return *FCliparts; }
   ThumbnailTab& shapes() const { return *FShapes; }
@@ -34,7 +30,6 @@ class TWArtShapeView : public TWGalleryPage {
   void createClipart();
 
  private:
-  QTabWidget* FTabs = nullptr;
   ThumbnailTab* FCliparts = nullptr;
   ThumbnailTab* FShapes = nullptr;
 };

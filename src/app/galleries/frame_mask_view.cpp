@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/galleries/galleries.h"
 #include "app/galleries/gallery_changes.h"
@@ -32,24 +30,16 @@ bool isMaskable(TGR32_CoreLayer& Layer) { return isPicture(Layer) || dynamic_cas
 
 bool acceptsFrame(TGR32_CoreLayer& Layer) { return !Layer.Lock() && isPicture(Layer); }
 
-TWFrameMaskView::TWFrameMaskView(Galleries& Owner, QWidget* Parent) : TWGalleryPage(Owner, Parent) {
+TWFrameMaskView::TWFrameMaskView(Galleries& Owner, QWidget* Parent) : TWTabbedGalleryPage(Owner, Parent) {
   setObjectName(QStringLiteral("TWFrameMaskView"));
 }
 
 void TWFrameMaskView::ExecuteInit() {
-  if (FTabs) {
-    for (ThumbnailTab* Tab : {FFrames, FMasks, FFilters}) {
-      Tab->refillGroups();
-      Tab->refill();
-    }
+  if (!buildTabs()) {
+    refillTabs();
     return;
   }
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  FTabs = new QTabWidget(this);
-  Layout->addWidget(FTabs);
-
-  FFrames = new ThumbnailTab(FOwner, {QStringLiteral("Frame"), false, QStringLiteral("Создать новую рамку"), true}, FTabs);
+  FFrames = addThumbnailTab({QStringLiteral("Frame"), false, QStringLiteral("Создать новую рамку"), true}, QStringLiteral("Рамки"));
   FFrames->setDropRules({acceptsFrame, [this](TGR32_CoreLayer* Target, QPoint At) {
                            useFrame(FFrames->view().selectedFiles().value(0), Target, &At);
                          }});
@@ -60,7 +50,7 @@ void TWFrameMaskView::ExecuteInit() {
   });
   FFrames->createButton()->setEnabled(windows().hasEditor(GalleryEditor::Frame));
 
-  FMasks = new ThumbnailTab(FOwner, {QStringLiteral("Mask"), false, QStringLiteral("Создать новую маску"), true}, FTabs);
+  FMasks = addThumbnailTab({QStringLiteral("Mask"), false, QStringLiteral("Создать новую маску"), true}, QStringLiteral("Маски"));
   FMasks->setDropRules({acceptsFrame, [this](TGR32_CoreLayer* Target, QPoint At) {
                           useMask(FMasks->view().selectedFiles().value(0), Target, &At);
                         }});
@@ -68,7 +58,7 @@ void TWFrameMaskView::ExecuteInit() {
   connect(FMasks, &ThumbnailTab::deleteRequested, this, &TWFrameMaskView::deleteMask);
   connect(FMasks, &ThumbnailTab::createRequested, this, &TWFrameMaskView::createMask);
 
-  FFilters = new ThumbnailTab(FOwner, {}, FTabs);
+  FFilters = addThumbnailTab({}, QStringLiteral("Фильтры"));
   FFilters->setFolder([this] { return folders().GetDefaultFolder(QStringLiteral("Filter")); });
   FFilters->setDropRules({acceptsFrame, [this](TGR32_CoreLayer* Target, QPoint) {
                             if (Target) useFilter(FFilters->view().selectedFiles().value(0), Target);
@@ -81,23 +71,7 @@ void TWFrameMaskView::ExecuteInit() {
   });
   connect(FFilters, &ThumbnailTab::doubleClicked, this, [this](int Index) { useFilter(FFilters->view().item(Index).File, nullptr); });
 
-  FTabs->addTab(FFrames, QStringLiteral("Рамки"));
-  FTabs->addTab(FMasks, QStringLiteral("Маски"));
-  FTabs->addTab(FFilters, QStringLiteral("Фильтры"));
-  for (ThumbnailTab* Tab : {FFrames, FMasks, FFilters}) {
-    Tab->refillGroups();
-    Tab->refill();
-  }
-}
-
-void TWFrameMaskView::ExecuteFree() {
-  for (ThumbnailTab* Tab : {FFrames, FMasks, FFilters}) {
-    if (Tab) Tab->view().clear();
-  }
-}
-
-void TWFrameMaskView::showTab(int Index) {
-  if (FTabs) FTabs->setCurrentIndex(Index);
+  refillTabs();
 }
 
 QString TWFrameMaskView::blankImage() const { return project().LoadProperty().BlankImageName; }

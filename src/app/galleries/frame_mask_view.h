@@ -4,19 +4,15 @@
 
 #include "app/galleries/gallery_page.h"
 
-class QTabWidget;
-
 namespace velmino {
 
-class TWFrameMaskView : public TWGalleryPage {
+class TWFrameMaskView : public TWTabbedGalleryPage {
   Q_OBJECT
 
  public:
   TWFrameMaskView(Galleries& Owner, QWidget* Parent);
 
   void ExecuteInit() override;
-  void ExecuteFree() override;
-  void showTab(int Index) override;
 
   ThumbnailTab& frames() const { return *FFrames; }
   ThumbnailTab& masks() const { return *FMasks; }
@@ -38,7 +34,6 @@ class TWFrameMaskView : public TWGalleryPage {
   bool doubleClickTarget(const std::function<bool(TGR32_CoreLayer&)>& Kind, TGR32_CoreLayer*& Target) const;
   QString blankImage() const;
 
-  QTabWidget* FTabs = nullptr;
   ThumbnailTab* FFrames = nullptr;
   ThumbnailTab* FMasks = nullptr;
   ThumbnailTab* FFilters = nullptr;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/galleries/galleries.h"
@@ -75,6 +76,39 @@ bool TWGalleryPage::change(const std::function<bool(TGR32_CorePage& Page)>& Work
   main().DoRefresh();
   main().View().setFocus();
   return Recorded;
+}
+
+// ---- TWTabbedGalleryPage
+
+bool TWTabbedGalleryPage::buildTabs() {
+  if (FTabs) return false;
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  FTabs = new QTabWidget(this);
+  Layout->addWidget(FTabs);
+  return true;
+}
+
+ThumbnailTab* TWTabbedGalleryPage::addThumbnailTab(const ThumbnailTab::Options& Settings, const QString& Caption) {
+  auto* Tab = new ThumbnailTab(FOwner, Settings, FTabs);
+  FTabs->addTab(Tab, Caption);
+  FThumbnailTabs.push_back(Tab);
+  return Tab;
+}
+
+void TWTabbedGalleryPage::refillTabs() {
+  for (ThumbnailTab* Tab : FThumbnailTabs) {
+    Tab->refillGroups();
+    Tab->refill();
+  }
+}
+
+void TWTabbedGalleryPage::ExecuteFree() {
+  for (ThumbnailTab* Tab : FThumbnailTabs) Tab->view().clear();
+}
+
+void TWTabbedGalleryPage::showTab(int Index) {
+  if (FTabs) FTabs->setCurrentIndex(Index);
 }
 
 // ---- ThumbnailTab

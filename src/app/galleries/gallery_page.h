@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class TGR32_CoreLayer;
 class TGR32_CorePage;
 class TGR32_VyxProjectView;
@@ -137,6 +139,31 @@ class ThumbnailTab : public QWidget {
   bool FDragDrop = false;
   QPointer<QWidget> FRoutedView;  // the project view while its drag events come here
   TGR32_CoreLayer* FDragDropTarget = nullptr;
+};
+
+}  // namespace velmino
+
+namespace velmino {
+
+// A page of tabs, most of them thumbnail tabs.
+class TWTabbedGalleryPage : public TWGalleryPage {
+  Q_OBJECT
+
+ public:
+  using TWGalleryPage::TWGalleryPage;
+
+  void ExecuteFree() override;
+  void showTab(int Index) override;
+
+ protected:
+  // Makes the tab widget that fills the page; false when it was made before.
+  bool buildTabs();
+  ThumbnailTab* addThumbnailTab(const ThumbnailTab::Options& Settings, const QString& Caption);
+  // The groups and thumbnails of every thumbnail tab again.
+  void refillTabs();
+
+  QTabWidget* FTabs = nullptr;
+  std::vector<ThumbnailTab*> FThumbnailTabs;
 };
 
 }  // namespace velmino

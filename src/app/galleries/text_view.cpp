@@ -65,28 +65,20 @@ QString happyFolder(const TManagerFolder& Folders) {
 
 }  // namespace
 
-TWTextView::TWTextView(Galleries& Owner, QWidget* Parent) : TWGalleryPage(Owner, Parent) {
+TWTextView::TWTextView(Galleries& Owner, QWidget* Parent) : TWTabbedGalleryPage(Owner, Parent) {
   setObjectName(QStringLiteral("TWTextView"));
 }
 
 void TWTextView::ExecuteInit() {
-  if (FTabs) {
-    if (FPictures) FPictures->refill();
-    ExecuteRefreshText();
-    return;
+  if (buildTabs()) {
+    FTabs->addTab(buildTextTab(), QStringLiteral("Текст"));
+    if (!happyFolder(folders()).isEmpty()) {
+      FPictures = addThumbnailTab({{}, true, {}, false}, QStringLiteral("Поздравления"));
+      FPictures->setFolder([this] { return happyFolder(folders()); });
+      connectClipartTab(*this, *FPictures);
+    }
   }
-  auto* Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  FTabs = new QTabWidget(this);
-  Layout->addWidget(FTabs);
-  FTabs->addTab(buildTextTab(), QStringLiteral("Текст"));
-  if (!happyFolder(folders()).isEmpty()) {
-    FPictures = new ThumbnailTab(FOwner, {{}, true, {}, false}, FTabs);
-    FPictures->setFolder([this] { return happyFolder(folders()); });
-    connectClipartTab(*this, *FPictures);
-    FTabs->addTab(FPictures, QStringLiteral("Поздравления"));
-    FPictures->refill();
-  }
+  refillTabs();
   ExecuteRefreshText();
 }
 
@@ -187,14 +179,6 @@ void TWTextView::setCharset(int Charset) {
   FontList().clear();
   FontList().fill(Charset);
   fillFonts();
-}
-
-void TWTextView::ExecuteFree() {
-  if (FPictures) FPictures->view().clear();
-}
-
-void TWTextView::showTab(int Index) {
-  if (FTabs) FTabs->setCurrentIndex(Index);
 }
 
 TGR32_TextLayer* TWTextView::activeText() const { return dynamic_cast<TGR32_TextLayer*>(activeLayer()); }

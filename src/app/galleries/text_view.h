@@ -10,23 +10,20 @@ class QFontComboBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 class QTimer;
 class QToolButton;
 class TGR32_TextLayer;
 
 namespace velmino {
 
-class TWTextView : public TWGalleryPage {
+class TWTextView : public TWTabbedGalleryPage {
   Q_OBJECT
 
  public:
   TWTextView(Galleries& Owner, QWidget* Parent);
 
   void ExecuteInit() override;
-  void ExecuteFree() override;
   void ExecuteRefresh() override { ExecuteRefreshText(); }
-  void showTab(int Index) override;
   // Shows the active text layer's settings and enables the controls that need one.
   void ExecuteRefreshText();
 
@@ -53,7 +50,6 @@ class TWTextView : public TWGalleryPage {
   void fillFonts();
   void changeText(const std::function<void(TGR32_TextLayer&)>& Work);
 
-  QTabWidget* FTabs = nullptr;
   QPlainTextEdit* FText = nullptr;
   QPushButton* FAdd = nullptr;
   QComboBox* FFonts = nullptr;

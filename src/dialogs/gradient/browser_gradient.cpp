@@ -187,26 +187,18 @@ QWidget* TWBrowserGradient::buildEditor() {
   FPreview = new GradientPreview(*FGradient, Page);
   Layout->addWidget(FPreview, 1);
 
-  connect(FStyle, &QComboBox::currentIndexChanged, this, [this](int Index) {
-    if (FUpdating) return;
-    FGradient->SetStyle(TGR32_GradientStyle(Index));
-    markChanged();
-  });
-  connect(FShift, &QSlider::valueChanged, this, [this](int Value) {
-    if (FUpdating) return;
-    FGradient->SetShift(float(Value) / 100.0f);
-    markChanged();
-  });
-  connect(FAngle, &QSlider::valueChanged, this, [this](int Value) {
-    if (FUpdating) return;
-    FGradient->SetAngle(float(Value));
-    markChanged();
-  });
-  connect(FReverse, &QCheckBox::toggled, this, [this](bool Value) {
-    if (FUpdating) return;
-    FGradient->SetReverse(Value);
-    markChanged();
-  });
+  // Every control edits the private gradient, unless it is only showing it.
+  const auto Edit = [this](auto* Control, auto Signal, auto Apply) {
+    connect(Control, Signal, this, [this, Apply](auto Value) {
+      if (FUpdating) return;
+      Apply(*FGradient, Value);
+      markChanged();
+    });
+  };
+  Edit(FStyle, &QComboBox::currentIndexChanged, [](TGR32_Gradient& G, int Index) { G.SetStyle(TGR32_GradientStyle(Index)); });
+  Edit(FShift, &QSlider::valueChanged, [](TGR32_Gradient& G, int Value) { G.SetShift(float(Value) / 100.0f); });
+  Edit(FAngle, &QSlider::valueChanged, [](TGR32_Gradient& G, int Value) { G.SetAngle(float(Value)); });
+  Edit(FReverse, &QCheckBox::toggled, [](TGR32_Gradient& G, bool Value) { G.SetReverse(Value); });
   connect(FAddColor, &QPushButton::clicked, this, &TWBrowserGradient::addColor);
   connect(FSave, &QPushButton::clicked, this, [this] {
     if (!saveToGallery()) FWarn(FError);
