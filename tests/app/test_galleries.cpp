@@ -2,18 +2,20 @@
 // drop, clip-art and shapes, the drag threshold, deleting files in use, the text page and the
 // greetings list. Modal windows are answered by ScriptedWindows.
 #include <QComboBox>
-#include <QListWidget>
-#include <QMimeData>
-#include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
 #include <deque>
 
 #include "app/galleries/art_shape_view.h"
@@ -23,6 +25,7 @@
 #include "app/galleries/galleries.h"
 #include "app/galleries/gallery_changes.h"
 #include "app/galleries/gallery_windows.h"
+#include "app/galleries/template_view.h"
 #include "app/galleries/text_view.h"
 #include "app/main_window/project_view.h"
 #include "app_test_support.h"
@@ -30,6 +33,8 @@
 #include "imaging/filter.h"
 #include "imaging/gradient.h"
 #include "library/folder_manager.h"
+#include "model/page_format.h"
+#include "model/registry.h"
 #include "model/image_layer_clipart.h"
 #include "model/image_layer_picture.h"
 #include "text_shapes/shape_layer.h"
@@ -478,6 +483,77 @@ TEST_F(Gallery, ADragStartsOnlyPastThreePixels) {
   EXPECT_EQ(Drags, 1);
   QTest::mouseRelease(Viewport, Qt::LeftButton);
   EXPECT_FALSE(Tab.routed());
+}
+
+TEST_F(Gallery, NewMasksAreGreyCopiesAndNewClipartKeepsItsKind) {
+  QImage Colour(40, 20, QImage::Format_RGB32);
+  Colour.fill(QColor(200, 40, 40));
+  const QString Photo = Home.filePath("photo.png");
+  ASSERT_TRUE(Colour.save(Photo));
+  Windows.Image = Photo;
+  auto& Effects = open<TWFrameMaskView>(gpFrameMask);
+  Effects.createMask();
+  const QStringList Made = QDir(Masks).entryList({"?????????????????.jpg"}, QDir::Files);
+  ASSERT_EQ(Made.size(), 1);
+  const QColor Pixel = QImage(Masks + Made[0]).pixelColor(20, 10);
+  EXPECT_NEAR(Pixel.red(), Pixel.green(), 3);
+  EXPECT_NEAR(Pixel.green(), Pixel.blue(), 3);
+  EXPECT_EQ(Effects.masks().view().count(), 2);
+
+  auto& Art = open<TWArtShapeView>(gpArtShape);
+  Art.createClipart();
+  EXPECT_EQ(QDir(Cliparts).entryList({"?????????????????.png"}, QDir::Files).size(), 1);
+  // A file that is no picture is refused by name and nothing is added.
+  Windows.Image = Home.filePath("notes.png");
+  ASSERT_TRUE(writeFile(Windows.Image, "text"));
+  Art.createClipart();
+  Effects.createMask();
+  EXPECT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_EQ(QDir(Cliparts).entryList(QDir::Files).size(), 4);  // A, B, C and the one made above
+  EXPECT_EQ(QDir(Masks).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Gallery, TheAddCommandsOpenTheirPageOnTheirTab) {
+  const std::vector<std::tuple<Command, int, int>> Cases{{Command::AddFrame, gpFrameMask, 0},
+                                                         {Command::AddMask, gpFrameMask, 1},
+                                                         {Command::AddClipart, gpArtShape, 0},
+                                                         {Command::AddShape, gpArtShape, 1},
+                                                         {Command::AddGreetings, gpText, 0}};
+  for (const auto& [Id, Page, Tab] : Cases) {
+    Window->action(Id)->trigger();
+    EXPECT_EQ(Window->gallery()->currentIndex(), Page - 1);
+    auto* Tabs = FGalleries->page(Page).findChild<QTabWidget*>();
+    ASSERT_NE(Tabs, nullptr);
+    EXPECT_EQ(Tabs->currentIndex(), Tab);
+  }
+}
+
+// ---- templates
+
+TEST_F(Gallery, ATemplateKeepsThePageFormatAndAsksFirstWhenTheProjectHasChanges) {
+  const QString Group = addKind("Template", "Birthday");
+  QDir().mkpath(Group + "Single");
+  const QString Template = Group + "Single/Stars.vtf";
+  ASSERT_TRUE(QFile::rename(writeCard("stars.vpf", 2, 3), Template));
+  picture({60, 40}, Qt::magenta).save(Template + ".jpg");
+  auto& View = dynamic_cast<TWTemplateView&>(FGalleries->page(gpTemplates));
+  ASSERT_EQ(View.templates().view().count(), 1);
+  EXPECT_EQ(View.templates().view().item(0).Caption, "Stars");
+  const float Width = page()->PageFormat().Width();
+
+  project().SetModifed(true);
+  Windows.Answer = false;
+  EXPECT_FALSE(View.applyTemplate(Template + ".jpg"));
+  EXPECT_EQ(Windows.Questions, std::vector<QString>{"Внимание: Применить шаблон?"});
+  EXPECT_EQ(liveLayers(), 0);
+
+  Windows.Answer = true;
+  ASSERT_TRUE(View.applyTemplate(Template + ".jpg"));
+  ASSERT_EQ(project().Pages().Count(), 2);
+  EXPECT_EQ(liveLayers(), 3);
+  for (int I = 0; I < 2; ++I) EXPECT_FLOAT_EQ(project().Pages().Items(I)->PageFormat().Width(), Width);
+  EXPECT_FALSE(project().Modifed());
+  EXPECT_EQ(project().Path(), untitledProjectName());
 }
 
 // ---- text
