@@ -350,13 +350,29 @@ TEST_F(Gallery, AMaskDoubleClickedMasksTheActiveClipart) {
   EXPECT_EQ(steps(), 1);
 }
 
-TEST_F(Gallery, AFrameDefinitionWithAMalformedNumberIsReportedAndChangesNothing) {
-  auto& View = open<TWFrameMaskView>(gpFrameMask);
-  doubleClick(View.frames(), Frames + "Broken.son.png");
-  EXPECT_EQ(liveLayers(), 0);
-  EXPECT_EQ(steps(), 0);
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].contains(Frames + "Broken.son")) << Dialogs.Messages[0].toStdString();
+TEST_F(Gallery, DefinitionsWithAMalformedNumberAreMarkedUnusableAndChangeNothing) {
+  writeText(Shapes + "Bad.son", R"(<TGR32_Shape><CoreAngle v="1,2,3"/></TGR32_Shape>)");
+  picture({40, 40}, Qt::red).save(Shapes + "Bad.son.png");
+  auto& Effects = open<TWFrameMaskView>(gpFrameMask);
+  auto& Art = open<TWArtShapeView>(gpArtShape);
+  Art.shapes().refill();
+  struct Case {
+    ThumbnailTab& Tab;
+    QString Thumbnail, Definition;
+  };
+  for (const Case& C : {Case{Effects.frames(), Frames + "Broken.son.png", Frames + "Broken.son"},
+                        Case{Art.shapes(), Shapes + "Bad.son.png", Shapes + "Bad.son"}}) {
+    SCOPED_TRACE(C.Definition.toStdString());
+    Dialogs.Messages.clear();
+    doubleClick(C.Tab, C.Thumbnail);
+    EXPECT_EQ(liveLayers(), 0);
+    EXPECT_EQ(steps(), 0);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages[0].contains(C.Definition)) << Dialogs.Messages[0].toStdString();
+    const ThumbnailView::Item& Cell = C.Tab.view().item(indexOf(C.Tab, C.Thumbnail));
+    EXPECT_FALSE(Cell.Usable);
+    EXPECT_TRUE(Cell.Hint.contains(C.Definition));
+  }
 }
 
 TEST_F(Gallery, AFilterDoubleClickedIsAddedUnlessItsPropertiesAreCancelled) {

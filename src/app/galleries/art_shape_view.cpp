@@ -66,6 +66,9 @@ void TWArtShapeView::ExecuteInit() {
 }
 
 void TWArtShapeView::addShapes(const QStringList& Thumbnails, const QPoint* PagePoint) {
+  for (const QString& Thumbnail : Thumbnails) {
+    if (!FShapes->usable(Thumbnail, [&] { checkShapeDefinition(definitionFile(Thumbnail)); })) return;
+  }
   change([&](TGR32_CorePage& Page) {
     QPoint At = PagePoint ? *PagePoint : QPoint();
     for (const QString& Thumbnail : Thumbnails) addShape(Page, definitionFile(Thumbnail), PagePoint ? &At : nullptr);

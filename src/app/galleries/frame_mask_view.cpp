@@ -89,6 +89,7 @@ void TWFrameMaskView::useFrame(const QString& Thumbnail, TGR32_CoreLayer* Target
   if (Thumbnail.isEmpty()) return;
   if (!PagePoint && !doubleClickTarget(isPicture, Target)) return;
   const QString Definition = definitionFile(Thumbnail);
+  if (!FFrames->usable(Thumbnail, [&] { frameDefinitionFiles(Definition); })) return;
   change([&](TGR32_CorePage& Page) {
     QPoint At = PagePoint ? *PagePoint : QPoint();
     auto* Layer = Target ? static_cast<TGR32_PictureLayer*>(Target) : addBlankPicture(Page, blankImage(), PagePoint ? &At : nullptr);

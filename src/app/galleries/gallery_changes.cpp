@@ -117,14 +117,18 @@ TGR32_ClipartLayer* addClipart(TGR32_CorePage& Page, const QString& File, QPoint
   return placeNew<TGR32_ClipartLayer>(Page, PagePoint, [&](TGR32_ClipartLayer& Layer) { Layer.Picture().SetName(File); });
 }
 
-TGR32_ShapeLayer* addShape(TGR32_CorePage& Page, const QString& Definition, QPoint* PagePoint) {
-  // The definition is read before any layer exists: a file that cannot be read adds nothing.
-  auto Shape = std::make_unique<TGR32_Shape>();
+void checkShapeDefinition(const QString& Definition) {
+  TGR32_Shape Shape;
   try {
-    if (!Shape->LoadSon(Definition)) refuse(QStringLiteral("Фигура не может быть загружена: %1").arg(Definition));
+    if (!Shape.LoadSon(Definition)) refuse(QStringLiteral("Фигура не может быть загружена: %1").arg(Definition));
   } catch (const EConvertError& Error) {
     refuse(QStringLiteral("Фигура не может быть загружена: %1 (%2)").arg(Definition, QString::fromUtf8(Error.what())));
   }
+}
+
+TGR32_ShapeLayer* addShape(TGR32_CorePage& Page, const QString& Definition, QPoint* PagePoint) {
+  // The definition is read before any layer exists: a file that cannot be read adds nothing.
+  checkShapeDefinition(Definition);
   return placeNew<TGR32_ShapeLayer>(Page, PagePoint, [&](TGR32_ShapeLayer& Layer) { Layer.Shape().LoadSon(Definition); });
 }
 

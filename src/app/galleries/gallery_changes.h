@@ -33,6 +33,9 @@ bool projectUsesAnyFile(TGR32_CoreProject& Project, const QStringList& Files);
 // naming the file when it is not a readable frame definition.
 QStringList frameDefinitionFiles(const QString& Definition);
 
+// Reads a shape definition; throws std::runtime_error naming the file when it cannot be used.
+void checkShapeDefinition(const QString& Definition);
+
 // The topmost visible content layer of the page whose hit test contains Point (control pixels).
 TGR32_CoreLayer* contentLayerAt(TGR32_CorePage& Page, QPoint Point);
 // A point of the project's control in pixels of the active page, brought onto the page.

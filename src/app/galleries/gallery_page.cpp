@@ -162,6 +162,20 @@ ThumbnailTab::~ThumbnailTab() {
 
 QString ThumbnailTab::folder() const { return FFolder(); }
 
+bool ThumbnailTab::usable(const QString& Thumbnail, const std::function<void()>& Check) {
+  try {
+    Check();
+    return true;
+  } catch (const std::exception& Error) {
+    const QString Reason = QString::fromUtf8(Error.what());
+    for (int I = 0; I < FView->count(); ++I) {
+      if (FView->item(I).File == Thumbnail) FView->setItemUsable(I, false, Reason);
+    }
+    FOwner.main().Dialogs().message(FOwner.main().window(), kAttention, Reason);
+    return false;
+  }
+}
+
 void ThumbnailTab::refillGroups() {
   if (!FGroups) return;
   FGroups->clear();

@@ -94,6 +94,9 @@ class ThumbnailTab : public QWidget {
   void setAfterFill(std::function<void(ThumbnailView&)> After) { FAfterFill = std::move(After); }
 
   QString folder() const;
+  // Runs Check for a thumbnail's file; when it throws, the thumbnail is marked unusable with the
+  // reason, the reason is shown, and the answer is false.
+  bool usable(const QString& Thumbnail, const std::function<void()>& Check);
   void refillGroups();
   void refill();
   ThumbnailView& view() const { return *FView; }
