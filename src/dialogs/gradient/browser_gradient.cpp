@@ -305,13 +305,16 @@ void TWBrowserGradient::createNew() {
 }
 
 void TWBrowserGradient::loadInto(TGR32_Gradient& Target, const QString& Definition) {
-  TGR32_LoadProperty Props;
   // A stored gradient with a malformed number or of another kind is refused whole.
   TGR32_Gradient Candidate;
+  QString Why;
   try {
-    if (!Candidate.LoadSon(Definition, Props)) throw EConvertError("not a gradient file");
+    if (!Candidate.LoadSon(Definition, TGR32_LoadProperty())) Why = QStringLiteral("not a gradient file");
   } catch (const EConvertError& Error) {
-    throw std::runtime_error(QStringLiteral("Градиент не может быть загружен: %1 (%2)").arg(Definition, QString::fromUtf8(Error.what())).toStdString());
+    Why = QString::fromUtf8(Error.what());
+  }
+  if (!Why.isEmpty()) {
+    throw std::runtime_error(QStringLiteral("Градиент не может быть загружен: %1 (%2)").arg(Definition, Why).toStdString());
   }
   Target.Assign(Candidate);
 }
