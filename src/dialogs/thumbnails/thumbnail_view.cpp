@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QToolTip>
 #include <cmath>
+#include <map>
 
 #include "imaging/image_files.h"
 #include "library/thumbnail_cache.h"
@@ -40,9 +41,9 @@ QString& cacheFolder() {
   return Folder;
 }
 
-std::shared_ptr<ThumbnailCache>& cacheInstance() {
-  static std::shared_ptr<ThumbnailCache> Cache;
-  return Cache;
+std::map<std::pair<int, int>, std::shared_ptr<ThumbnailCache>>& cacheInstances() {
+  static std::map<std::pair<int, int>, std::shared_ptr<ThumbnailCache>> Caches;
+  return Caches;
 }
 
 // Thumbnails are made on a pool of their own, so that they never hold up other background work.
@@ -93,12 +94,12 @@ bool dragDistancePassed(QPoint Press, QPoint Now) {
   return std::abs(Now.x() - Press.x()) > 3 || std::abs(Now.y() - Press.y()) > 3;
 }
 
-std::shared_ptr<ThumbnailCache> sharedThumbnailCache() {
+std::shared_ptr<ThumbnailCache> sharedThumbnailCache(QSize PixelSize) {
   QMutexLocker Lock(&cacheMutex());
-  std::shared_ptr<ThumbnailCache>& Cache = cacheInstance();
+  std::shared_ptr<ThumbnailCache>& Cache = cacheInstances()[{PixelSize.width(), PixelSize.height()}];
   if (!Cache) {
     const QString Folder = cacheFolder().isEmpty() ? ThumbnailCache::defaultFolder() : cacheFolder();
-    Cache = std::make_shared<ThumbnailCache>(Folder, kThumbnailSize);
+    Cache = std::make_shared<ThumbnailCache>(Folder, PixelSize);
   }
   return Cache;
 }
@@ -106,7 +107,7 @@ std::shared_ptr<ThumbnailCache> sharedThumbnailCache() {
 void setSharedThumbnailCacheFolder(const QString& Folder) {
   QMutexLocker Lock(&cacheMutex());
   cacheFolder() = Folder;
-  cacheInstance().reset();
+  cacheInstances().clear();
 }
 
 ThumbnailView::ThumbnailView(QWidget* Parent) : QAbstractScrollArea(Parent) {
@@ -115,7 +116,6 @@ ThumbnailView::ThumbnailView(QWidget* Parent) : QAbstractScrollArea(Parent) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(false);
   verticalScrollBar()->setSingleStep(24);
-  FCache = sharedThumbnailCache();
 }
 
 ThumbnailView::~ThumbnailView() { stopLoading(); }
@@ -168,11 +168,15 @@ void ThumbnailView::startLoading() {
   FLoading = std::make_shared<Loading>();
   const int Generation = FGeneration;
   const QPointer<ThumbnailView> Self(this);
+  // Sharp on screens of any pixel ratio: thumbnails are made in device pixels.
+  const qreal Ratio = devicePixelRatioF();
+  const std::shared_ptr<ThumbnailCache> Cache = sharedThumbnailCache((QSizeF(FThumbSize) * Ratio).toSize());
   for (int Index = 0; Index < count(); ++Index) {
-    thumbnailPool().start([Self, State = FLoading, Cache = FCache, Generation, Index, File = FItems[std::size_t(Index)].File] {
+    thumbnailPool().start([Self, State = FLoading, Cache, Ratio, Generation, Index, File = FItems[std::size_t(Index)].File] {
       if (State->Cancelled) return;
       QString Problem;
-      const QImage Picture = Cache->obtain(File, &Problem);
+      QImage Picture = Cache->obtain(File, &Problem);
+      Picture.setDevicePixelRatio(Ratio);
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [Self, Generation, Index, Picture, Problem] {
@@ -322,12 +326,12 @@ void ThumbnailView::paintItem(QPainter& Painter, int Index) const {
     Painter.drawLine(Mark.topLeft() + QPointF(8, 8), Mark.bottomRight() - QPointF(8, 8));
     if (!Cell.Picture.isNull()) {
       Painter.setOpacity(0.35);
-      const QSize Size = Cell.Picture.size().scaled(FThumbSize, Qt::KeepAspectRatio);
+      const QSize Size = Cell.Picture.deviceIndependentSize().toSize().scaled(FThumbSize, Qt::KeepAspectRatio);
       Painter.drawImage(QRect(QPoint(Box.center().x() - Size.width() / 2, Box.center().y() - Size.height() / 2), Size), Cell.Picture);
       Painter.setOpacity(1);
     }
   } else {
-    const QSize Size = Cell.Picture.size();
+    const QSize Size = Cell.Picture.deviceIndependentSize().toSize();
     Painter.drawImage(QPoint(Box.center().x() - Size.width() / 2 + 1, Box.center().y() - Size.height() / 2 + 1), Cell.Picture);
   }
   if (FCaptions && !Cell.Caption.isEmpty()) {

@@ -40,10 +40,10 @@ QString thumbnailCaption(const QString& File);
 // A drag starts when the cursor has moved more than three pixels from Press on either axis.
 bool dragDistancePassed(QPoint Press, QPoint Now);
 
-// The process-wide cache of thumbnails of kThumbnailSize, in the user's cache folder unless a test
-// points it elsewhere first.
+// The process-wide caches of thumbnails, one per pixel size (kThumbnailSize times the screen's pixel
+// ratio), in the user's cache folder unless a test points them elsewhere first.
 inline constexpr QSize kThumbnailSize{96, 96};
-std::shared_ptr<ThumbnailCache> sharedThumbnailCache();
+std::shared_ptr<ThumbnailCache> sharedThumbnailCache(QSize PixelSize);
 void setSharedThumbnailCacheFolder(const QString& Folder);
 
 class ThumbnailView : public QAbstractScrollArea {
@@ -54,7 +54,7 @@ class ThumbnailView : public QAbstractScrollArea {
     QString File;
     QString Caption;
     QString Hint;
-    QImage Picture;
+    QImage Picture;       // in device pixels, with the screen's pixel ratio
     bool Ready = false;   // the thumbnail (or the verdict that there is none) has arrived
     bool Usable = true;   // false: unreadable picture, or marked so by the page
   };
@@ -64,7 +64,6 @@ class ThumbnailView : public QAbstractScrollArea {
 
   void setThumbnailSize(QSize Size);
   QSize thumbnailSize() const { return FThumbSize; }
-  void setCache(std::shared_ptr<ThumbnailCache> Cache) { FCache = std::move(Cache); }
   void setMultiSelection(bool Value) { FMulti = Value; }
   void setCaptionsShown(bool Value);
   void setWallpaper(const QImage& Picture);
@@ -129,7 +128,6 @@ class ThumbnailView : public QAbstractScrollArea {
   int FAnchor = -1;
   QSize FThumbSize = kThumbnailSize;
   ThumbnailSpacing FSpacing;
-  std::shared_ptr<ThumbnailCache> FCache;
   bool FMulti = false;
   bool FCaptions = true;
   bool FDragEnabled = false;
