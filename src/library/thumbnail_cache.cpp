@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -64,6 +65,15 @@ QImage ThumbnailCache::obtain(const QString& Path, QString* Problem) const {
   // The cache is a help, not a need: a folder that cannot be written leaves the thumbnail in memory.
   if (!Image.isNull() && QDir().mkpath(FFolder)) writeImageFile(Entry, Image, "png");
   return Image;
+}
+
+int ThumbnailCache::prune(const QDateTime& Before) const {
+  if (FFolder.isEmpty()) return 0;
+  int Removed = 0;
+  for (const QFileInfo& Entry : QDir(FFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
+    if (Entry.lastModified() < Before && QFile::remove(Entry.absoluteFilePath())) ++Removed;
+  }
+  return Removed;
 }
 
 QImage ThumbnailCache::render(const QString& Path, QSize Size, QString* Problem) {

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+class QDateTime;
 class QFileInfo;
 
 class ThumbnailCache {
@@ -30,6 +31,10 @@ class ThumbnailCache {
   QImage obtain(const QString& Path, QString* Problem = nullptr) const;
   // The entry file that stands for Path as it is now; empty for a file that does not exist.
   QString entryFile(const QString& Path) const;
+
+  // Removes the entries written before Before (their pictures are made again when next shown), so that
+  // the folder does not keep growing with files long changed or gone. Returns how many were removed.
+  int prune(const QDateTime& Before) const;
 
   // The picture of Path reduced to fit Size, keeping its proportions (never enlarged); null with
   // Problem set when it cannot be read.

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../library/qstring_printer.h"
 #include "app/galleries/browser_texture.h"
@@ -215,6 +216,15 @@ TEST(ThumbnailViewTest, PlaceholdersGiveWayToThumbnailsAndUnreadableFilesAreMark
     // Cells are where the spacing rule puts them, and the hit test finds them there.
     EXPECT_EQ(View.itemAt(View.itemRect(1).center()), 1);
     EXPECT_EQ(View.itemAt(QPoint(1, 1)), -1);
+    // The keyboard moves the selection and Return chooses.
+    int Chosen = -1;
+    QObject::connect(&View, &ThumbnailView::itemDoubleClicked, [&](int Index) { Chosen = Index; });
+    QTest::keyClick(&View, Qt::Key_Down);
+    QTest::keyClick(&View, Qt::Key_Right);
+    QTest::keyClick(&View, Qt::Key_Right);  // past the last cell: stays
+    EXPECT_EQ(View.selected(), 1);
+    QTest::keyClick(&View, Qt::Key_Return);
+    EXPECT_EQ(Chosen, 1);
     // A refill while thumbnails are under way drops the old ones.
     View.fill({Good});
     View.fill({});

@@ -93,6 +93,21 @@ TEST_F(ThumbnailCacheTest, FilesThatAreNoPicturesGiveAReasonNamingThem) {
   EXPECT_TRUE(Cache.entryFile(Home.filePath("missing.png")).isEmpty());
 }
 
+TEST_F(ThumbnailCacheTest, PruningRemovesOnlyEntriesWrittenBeforeTheDate) {
+  const QString Old = save("old.png", {50, 50}, Qt::red);
+  const QString Recent = save("recent.png", {50, 50}, Qt::blue);
+  ASSERT_FALSE(Cache.obtain(Old).isNull());
+  ASSERT_FALSE(Cache.obtain(Recent).isNull());
+  QFile Entry(Cache.entryFile(Old));
+  ASSERT_TRUE(Entry.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(Entry.setFileTime(QDateTime::currentDateTime().addDays(-90), QFileDevice::FileModificationTime));
+  Entry.close();
+  EXPECT_EQ(Cache.prune(QDateTime::currentDateTime().addDays(-60)), 1);
+  EXPECT_TRUE(Cache.find(Old).isNull());
+  EXPECT_FALSE(Cache.find(Recent).isNull());
+  EXPECT_TRUE(QFileInfo::exists(Old));  // the pictures themselves are never touched
+}
+
 TEST_F(ThumbnailCacheTest, AFolderThatCannotBeWrittenStillGivesThumbnails) {
   const QString Blocker = Home.filePath("blocker");
   ASSERT_TRUE(writeFile(Blocker, "a file where the cache folder should be"));

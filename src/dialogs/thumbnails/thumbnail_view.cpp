@@ -1,10 +1,12 @@
 #include "dialogs/thumbnails/thumbnail_view.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
@@ -30,6 +32,7 @@ struct ThumbnailView::Loading {
 namespace {
 
 constexpr int kCaptionHeight = 18;
+constexpr int kThumbnailKeepDays = 60;
 
 QMutex& cacheMutex() {
   static QMutex Mutex;
@@ -100,6 +103,12 @@ std::shared_ptr<ThumbnailCache> sharedThumbnailCache(QSize PixelSize) {
   if (!Cache) {
     const QString Folder = cacheFolder().isEmpty() ? ThumbnailCache::defaultFolder() : cacheFolder();
     Cache = std::make_shared<ThumbnailCache>(Folder, PixelSize);
+    // Once a run per folder, in the background: entries untouched for two months go.
+    static QStringList Pruned;
+    if (!Pruned.contains(Folder)) {
+      Pruned << Folder;
+      thumbnailPool().start([Cache] { Cache->prune(QDateTime::currentDateTime().addDays(-kThumbnailKeepDays)); });
+    }
   }
   return Cache;
 }
@@ -424,6 +433,32 @@ void ThumbnailView::mouseDoubleClickEvent(QMouseEvent* Event) {
   // The press of a double click keeps a multi-selection that contains the cell.
   if (!FSelection.contains(Index)) select(Index);
   Q_EMIT itemDoubleClicked(Index);
+}
+
+void ThumbnailView::keyPressEvent(QKeyEvent* Event) {
+  const int Current = selected();
+  int Next = Current;
+  switch (Event->key()) {
+    case Qt::Key_Left: Next = Current - 1; break;
+    case Qt::Key_Right: Next = Current + 1; break;
+    case Qt::Key_Up: Next = Current - columns(); break;
+    case Qt::Key_Down: Next = Current < 0 ? 0 : Current + columns(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (Current >= 0) Q_EMIT itemDoubleClicked(Current);
+      return;
+    default: QAbstractScrollArea::keyPressEvent(Event); return;
+  }
+  if (Next < 0 || Next >= count()) return;
+  select(Next);
+  ensureVisible(Next);
+}
+
+void ThumbnailView::ensureVisible(int Index) {
+  const QRect Cell = itemRect(Index);
+  QScrollBar* Bar = verticalScrollBar();
+  if (Cell.top() < 0) Bar->setValue(Bar->value() + Cell.top() - FSpacing.VerticalBorder);
+  if (Cell.bottom() > viewport()->height()) Bar->setValue(Bar->value() + Cell.bottom() - viewport()->height() + FSpacing.VerticalBorder);
 }
 
 }  // namespace velmino

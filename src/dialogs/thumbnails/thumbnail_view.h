@@ -93,6 +93,8 @@ class ThumbnailView : public QAbstractScrollArea {
   int selected() const { return FSelection.isEmpty() ? -1 : FSelection.first(); }
   void select(int Index);
   void clearSelection();
+  // Scrolls so that the cell is on show.
+  void ensureVisible(int Index);
 
  Q_SIGNALS:
   void selectionChanged();
@@ -111,6 +113,8 @@ class ThumbnailView : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  // Arrow keys move the selection, Return acts as a double click on the selected cell.
+  void keyPressEvent(QKeyEvent* Event) override;
   bool viewportEvent(QEvent* Event) override;
 
  private:
