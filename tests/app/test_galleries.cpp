@@ -335,7 +335,7 @@ TEST_F(Gallery, AFrameOrMaskDroppedChangesThePictureUnderItUnlessItIsLocked) {
   EXPECT_FALSE(MasksTab.dragOver(centreOf(Photo)));
 }
 
-TEST_F(Gallery, AMaskDoubleClickedMasksTheActiveClipart) {
+TEST_F(Gallery, AMaskDoubleClickedMasksTheActiveClipartUnlessItIsLocked) {
   auto& View = open<TWFrameMaskView>(gpFrameMask);
   auto* Art = addLayer<TGR32_ClipartLayer>(Cliparts + "A.png");
   {
@@ -348,6 +348,18 @@ TEST_F(Gallery, AMaskDoubleClickedMasksTheActiveClipart) {
   EXPECT_EQ(Art->Mask().Name(), Masks + "Circle.jpg");
   EXPECT_EQ(liveLayers(), 1);
   EXPECT_EQ(steps(), 1);
+  // A locked layer is left alone: the mask goes onto a new blank picture layer, as with a drop.
+  {
+    HistoryPause Pause(&project().History());
+    Art->SetMaskEnable(false);
+    Art->SetLock(true);
+  }
+  doubleClick(View.masks(), Masks + "Circle.jpg");
+  EXPECT_FALSE(Art->MaskEnable());
+  ASSERT_EQ(liveLayers(), 2);
+  auto* Fresh = dynamic_cast<TGR32_PictureLayer*>(page()->ActiveLayer());
+  ASSERT_NE(Fresh, nullptr);
+  EXPECT_TRUE(Fresh->MaskEnable());
 }
 
 TEST_F(Gallery, DefinitionsWithAMalformedNumberAreMarkedUnusableAndChangeNothing) {
