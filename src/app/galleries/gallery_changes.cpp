@@ -39,6 +39,18 @@ Layer* placeNew(TGR32_CorePage& Page, QPoint* PagePoint, const std::function<voi
   return Made;
 }
 
+// Runs Load of a definition file; refuses, naming What and the file, when it returns false or meets a
+// malformed value.
+void loadDefinition(const QString& What, const QString& Definition, const std::function<bool()>& Load) {
+  QString Why;
+  try {
+    if (!Load()) Why = QStringLiteral("не читается");
+  } catch (const EConvertError& Error) {
+    Why = QString::fromUtf8(Error.what());
+  }
+  if (!Why.isEmpty()) refuse(QStringLiteral("%1 не может быть загружена: %2 (%3)").arg(What, Definition, Why));
+}
+
 void requireReadable(const QString& File, const QString& What) {
   if (!QFileInfo(File).isFile()) refuse(QStringLiteral("%1 не найден: %2").arg(What, File));
 }
@@ -80,11 +92,7 @@ bool projectUsesAnyFile(TGR32_CoreProject& Project, const QStringList& Files) {
 
 QStringList frameDefinitionFiles(const QString& Definition) {
   TGR32_FrameBitmap Frame;
-  try {
-    if (!Frame.LoadSon(Definition)) refuse(QStringLiteral("Рамка не может быть загружена: %1").arg(Definition));
-  } catch (const EConvertError& Error) {
-    refuse(QStringLiteral("Рамка не может быть загружена: %1 (%2)").arg(Definition, QString::fromUtf8(Error.what())));
-  }
+  loadDefinition(QStringLiteral("Рамка"), Definition, [&] { return Frame.LoadSon(Definition); });
   QStringList Files;
   for (const TGR32_Bitmap* Bitmap : {&Frame.Frame(), &Frame.MaskA(), &Frame.MaskB()}) {
     if (!Bitmap->Name().isEmpty()) Files << Bitmap->Name();
@@ -119,11 +127,7 @@ TGR32_ClipartLayer* addClipart(TGR32_CorePage& Page, const QString& File, QPoint
 
 void checkShapeDefinition(const QString& Definition) {
   TGR32_Shape Shape;
-  try {
-    if (!Shape.LoadSon(Definition)) refuse(QStringLiteral("Фигура не может быть загружена: %1").arg(Definition));
-  } catch (const EConvertError& Error) {
-    refuse(QStringLiteral("Фигура не может быть загружена: %1 (%2)").arg(Definition, QString::fromUtf8(Error.what())));
-  }
+  loadDefinition(QStringLiteral("Фигура"), Definition, [&] { return Shape.LoadSon(Definition); });
 }
 
 TGR32_ShapeLayer* addShape(TGR32_CorePage& Page, const QString& Definition, QPoint* PagePoint) {
