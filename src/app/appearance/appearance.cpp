@@ -87,7 +87,9 @@ void TWAppearance::loadBackground() {
 }
 
 void TWAppearance::WMenuViewSkinClick(int Position) {
-  if (choose(kSkinKind, Position)) DoInitSkin();
+  if (!choose(kSkinKind, Position)) return;
+  DoInitSkin();
+  Q_EMIT skinSwitched();
 }
 
 // ---- markers

@@ -46,6 +46,10 @@ class TWAppearance : public QObject {
   const MarkerSet& markers() const { return FMarkers; }
   const IconLists& icons() const { return FIcons; }
 
+ Q_SIGNALS:
+  // Another skin was chosen and applied; windows made with the old one initialise again.
+  void skinSwitched();
+
  private:
   // Adds one entry per variant of Kind when Menu is empty; sets each entry's check mark from the
   // variant at its position.

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "app/appearance/appearance.h"
+#include "app/galleries/galleries.h"
 #include "app/main_window/about_window.h"
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_menus.h"
@@ -204,7 +205,8 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   connect(StatusTimer, &QTimer::timeout, this, &TWVelminoMain::updateStatusBar);
   StatusTimer->start(250);
   setStateFromPath();
-  installAppearance(*this, FDialogs);
+  Galleries& GalleryBar = installGalleries(*this);
+  connect(&installAppearance(*this, FDialogs), &TWAppearance::skinSwitched, &GalleryBar, &Galleries::DoInitSkin);
 }
 
 TWVelminoMain::~TWVelminoMain() {
@@ -591,6 +593,7 @@ void TWVelminoMain::applyEnableRules() {
 }
 
 void TWVelminoMain::DoRefresh() {
+  Q_EMIT refreshing();
   DoRefreshPage();
   DoRefreshClipboard();
   DoRefreshHistory();

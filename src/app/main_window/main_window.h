@@ -116,6 +116,11 @@ class TWVelminoMain : public QMainWindow {
   const std::array<QAbstractButton*, 4>& pageButtons() const { return FPageButtons; }
   const std::array<QLabel*, 4>& statusPanels() const { return FStatusPanels; }
   const AppPaths& Paths() const { return FPaths; }
+  UserDialogs& Dialogs() const { return FDialogs; }
+
+ Q_SIGNALS:
+  // The start of every refresh: the galleries follow the project.
+  void refreshing();
 
  Q_SIGNALS:
   // DoInitialization ran through; the skin, icons and markers follow it.
