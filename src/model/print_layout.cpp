@@ -1,6 +1,5 @@
 #include "model/print_layout.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
@@ -13,6 +12,7 @@
 #include "imaging/image_files.h"
 #include "imaging/tiff_writer.h"
 #include "model/project.h"
+#include "model/staged_files.h"
 #include "raster/bitmap32.h"
 #include "raster/lines.h"
 #include "storage/object.h"
@@ -291,48 +291,26 @@ class TiffSink : public TPaperSink {
   QList<QImage> FPages;
 };
 
-// Numbered image files: each page under a hidden name beside its own, all renamed into place when
-// the run is complete; whatever was not is removed.
+// Numbered image files, put in place together when the run is complete.
 class NumberedSink : public TPaperSink {
  public:
   NumberedSink(const QString& FileName, const QByteArray& Format, int Quality)
       : FFirst(FileName), FFormat(Format), FJpeg{Quality, 0, true} {}
-  NumberedSink(const NumberedSink&) = delete;
-  NumberedSink& operator=(const NumberedSink&) = delete;
-  ~NumberedSink() override {
-    for (const QString& Hidden : FHidden) QFile::remove(Hidden);
-  }
 
   bool AddPage(const QImage& Page, QString& Error) override {
-    const QString Final = LayoutPageFileName(FFirst, int(FFinal.size()));
-    const QFileInfo Info(Final);
-    const QString Hidden = Info.path() + QStringLiteral("/.velmino-layout-%1-").arg(QCoreApplication::applicationPid()) +
-                           Info.fileName();
-    FHidden << Hidden;
-    FFinal << Final;
-    if (writeImageFile(Hidden, Page, FFormat, &FJpeg)) return true;
+    const QString Final = LayoutPageFileName(FFirst, int(FFiles.Files().size()));
+    if (writeImageFile(FFiles.Stage(Final), Page, FFormat, &FJpeg)) return true;
     Error = cannotWrite(Final);
     return false;
   }
 
-  bool Finish(QString& Error) override {
-    for (int I = 0; I < FHidden.size(); ++I) {
-      QFile::remove(FFinal[I]);
-      if (QFile::rename(FHidden[I], FFinal[I])) continue;
-      Error = cannotWrite(FFinal[I]);
-      for (int Done = 0; Done < I; ++Done) QFile::remove(FFinal[Done]);
-      return false;
-    }
-    FHidden.clear();
-    return true;
-  }
+  bool Finish(QString& Error) override { return FFiles.Commit(Error); }
 
  private:
   QString FFirst;
   QByteArray FFormat;
   JpegWriteSettings FJpeg;
-  QStringList FHidden;
-  QStringList FFinal;
+  TStagedFiles FFiles;
 };
 
 }  // namespace
