@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/export/export_commands.h"
 #include "app/main_window/about_window.h"
 #include "app/main_window/main_texts.h"
 #include "app/main_window/project_view.h"
@@ -200,6 +201,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   connect(StatusTimer, &QTimer::timeout, this, &TWVelminoMain::updateStatusBar);
   StatusTimer->start(250);
   setStateFromPath();
+  installExportCommands(*this, FDialogs);
 }
 
 TWVelminoMain::~TWVelminoMain() {
