@@ -165,11 +165,15 @@ TWJpegProperty::TWJpegProperty(QWidget* Parent) : QDialog(Parent), FSettings(new
 }
 
 bool TWJpegProperty::ExecuteShow(const QImage& Image) {
+  setImage(Image);
+  return exec() == QDialog::Accepted && !FFileName.isEmpty();
+}
+
+void TWJpegProperty::setImage(const QImage& Image) {
   FImage = Image;
   FFileName.clear();
   FOriginalSize->setText(sizeInKilobytes(qint64(Image.width()) * Image.height() * 3));
   preview();
-  return exec() == QDialog::Accepted && !FFileName.isEmpty();
 }
 
 void TWJpegProperty::preview() {

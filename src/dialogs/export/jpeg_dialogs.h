@@ -57,6 +57,8 @@ class TWJpegProperty : public QDialog {
   bool ExecuteShow(const QImage& Image);
   void GetProperty(TGR32_ImageEnSaveProp& Prop) const { Prop = FSettings->settings(); }
   const QString& FileName() const { return FFileName; }
+  // The picture to judge, shown at once with its encoding.
+  void setImage(const QImage& Image);
 
   // "Просмотр": encodes the image with the current settings through the temporary file and shows
   // the result with its size.
