@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -408,7 +409,9 @@ PrintOutcome TWPrint::printCard() {
   const QSizeF PaperMm = QSizeF(Layout.Paper) / Layout.Dpi * 25.4;
   FPrinter.setPageLayout(QPageLayout(QPageSize(PaperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF()));
-  FPrinter.setDocName(FMain.windowTitle().isEmpty() ? QStringLiteral("Velmino") : FMain.windowTitle());
+  // The queue names the job after the card.
+  const QString Card = QFileInfo(FMain.Project().Path()).completeBaseName();
+  FPrinter.setDocName(Card.isEmpty() ? QStringLiteral("Velmino") : Card);
   PrintLayoutResult Result;
   {
     PrinterSink Printer(FPrinter, FDialogs, this);
