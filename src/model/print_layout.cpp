@@ -20,9 +20,10 @@
 double MmToPixels(double Mm, float Dpi) { return Mm / 25.4 * double(Dpi); }
 
 QRect SheetPlacement::Slot(int C, int R, bool Back) const {
-  const int X = Back ? Area.left() + Area.width() - (C + 1) * Card.width() - C * Gap
-                     : Area.left() + C * (Card.width() + Gap);
-  return QRect(QPoint(X, Area.top() + R * (Card.height() + Gap)), Card);
+  const QSize Size = SlotSize();
+  const int X = Back ? Area.left() + Area.width() - (C + 1) * Size.width() - C * Gap
+                     : Area.left() + C * (Size.width() + Gap);
+  return QRect(QPoint(X, Area.top() + R * (Size.height() + Gap)), Size);
 }
 
 namespace {
@@ -65,16 +66,12 @@ SheetPlacement PlaceSheet(QSize CardSize, const PrintLayoutSettings& Settings) {
     P.Gap = 0;
   }
   const QPoint Upright = fitting(Area, P.Card, P.Gap);
-  const QPoint Turned = fitting(Area.transposed(), P.Card, P.Gap);
+  const QPoint Turned = fitting(Area, P.Card.transposed(), P.Gap);
   P.Turned = product(Turned) > product(Upright);
   const QPoint Grid = P.Turned ? Turned : Upright;
   P.Columns = Grid.x();
   P.Rows = Grid.y();
-  // The turned frame is turned back clockwise at the end: its left side becomes the paper's top,
-  // its top the paper's right side.
-  P.Frame = P.Turned ? Settings.Paper.transposed() : Settings.Paper;
-  P.Area = P.Turned ? QRect(int(Top), Settings.Paper.width() - int(Left) - Area.width(), Area.height(), Area.width())
-                    : QRect(int(Left), int(Top), Area.width(), Area.height());
+  P.Area = QRect(int(Left), int(Top), Area.width(), Area.height());
   return P;
 }
 
@@ -106,23 +103,25 @@ bool TProjectSheets::Draw(int Sheet, TBitmap32& Bitmap, int Bleed, QString& Erro
 
 namespace {
 
-// The finished paper page: turned back upright when laid out turned, carrying the resolution.
-QImage paperImage(const TBitmap32& Page, bool Turned, float Dpi) {
+// The finished paper page, carrying the resolution.
+QImage paperImage(const TBitmap32& Page, float Dpi) {
   QImage Image = Page.ImageView().convertToFormat(QImage::Format_RGB32);
-  if (Turned) Image = Image.transformed(QTransform().rotate(90));
   const int DotsPerMeter = int(std::lround(Dpi / 0.0254));
   Image.setDotsPerMeterX(DotsPerMeter);
   Image.setDotsPerMeterY(DotsPerMeter);
   return Image;
 }
 
-// One copy of the sheet, drawn once and placed as often as asked.
+// One copy of the sheet as it lies on the paper, drawn once and placed as often as asked.
 bool drawCopy(TSheetSource& Sheets, int Sheet, const SheetPlacement& Placement, TBitmap32& Copy, QString& Error) {
   Copy.SetSize(Placement.Card.width(), Placement.Card.height());
   Copy.Clear(clWhite32);
-  if (Sheets.Draw(Sheet, Copy, Placement.Bleed, Error)) return true;
-  Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(Error);
-  return false;
+  if (!Sheets.Draw(Sheet, Copy, Placement.Bleed, Error)) {
+    Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(Error);
+    return false;
+  }
+  if (Placement.Turned) Copy.AssignImage(Copy.ImageView().transformed(QTransform().rotate(Sheet % 2 == 0 ? 90 : -90)));
+  return true;
 }
 
 // Hands the paper pages of one sheet to Sink; false when the sink fails or stops the run.
@@ -131,7 +130,7 @@ bool placeCopies(int Sheet, const SheetPlacement& Placement, const TBitmap32& Co
   const int Length = pixels(kCropMarkMm, Settings.Dpi);
   TBitmap32 Page;
   for (int Placed = 0; Placed < Settings.Copies;) {
-    Page.SetSize(Placement.Frame.width(), Placement.Frame.height());
+    Page.SetSize(Settings.Paper.width(), Settings.Paper.height());
     Page.Clear(clWhite32);
     for (int I = 0; I < Placement.PerPage() && Placed < Settings.Copies; ++I, ++Placed) {
       const int Column = I % Placement.Columns, Row = I / Placement.Columns;
@@ -140,7 +139,7 @@ bool placeCopies(int Sheet, const SheetPlacement& Placement, const TBitmap32& Co
       const QMargins Bleed(Placement.Bleed, Placement.Bleed, Placement.Bleed, Placement.Bleed);
       DrawCropMarks(Page, Slot.marginsRemoved(Bleed), Settings.Marks, Length, Placement.Gap, Column, Row);
     }
-    if (!Sink.AddPage(paperImage(Page, Placement.Turned, Settings.Dpi), Result.Error)) return false;
+    if (!Sink.AddPage(paperImage(Page, Settings.Dpi), Result.Error)) return false;
     ++Result.Pages;
   }
   return true;

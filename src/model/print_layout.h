@@ -36,23 +36,28 @@ struct PrintLayoutSettings {
   TCropMarks Marks = TCropMarks::Crosses;
 };
 
-// Where the copies of one sheet go. Rectangles are in the frame the copies are drawn in: the paper
-// itself, or the paper turned (width and height swapped) when Turned.
+// Where the copies of one sheet go on a paper page, in the paper's pixels.
+//
+// Turned copies lie on their side: a front turned clockwise, a back counter-clockwise. The paper is
+// turned over about its vertical axis; a copy on its side is then turned over about its own
+// horizontal axis, and its back must be drawn the other way up to land upright behind its front.
 struct SheetPlacement {
-  QSize Card;           // one copy, bleed included (after any shrink)
+  QSize Card;           // one copy as drawn upright, bleed included (after any shrink)
   int Bleed = 0;        // pixels (after any shrink)
   int Columns = 0;
   int Rows = 0;
-  bool Turned = false;  // laid out on the paper turned by a quarter, which holds more copies
+  bool Turned = false;  // copies on their side, which holds more of them
   double Shrink = 1;    // share of its size the card was shrunk to, to fit the paper
   bool Warning = false; // Shrink below kShrinkWarning
   int Gap = 0;          // pixels between copies (0 when only the card without the gap fits)
-  QRect Area;           // printable area in the layout frame
-  QSize Frame;          // the layout frame: the paper, or the paper turned
+  QRect Area;           // printable area: the paper less the margins
 
   int PerPage() const { return Columns * Rows; }
-  // The copy at column C, row R; on a back sheet columns run from the right edge of the area, so
-  // that the back lands behind its front when the paper is turned over.
+  // One copy as it lies on the paper.
+  QSize SlotSize() const { return Turned ? Card.transposed() : Card; }
+  // The copy at column C, row R, row by row from the top of the area; a front's columns run from the
+  // left edge of the area, a back's from the right edge, so that the back lands behind its front
+  // when the paper is turned over.
   QRect Slot(int C, int R, bool Back) const;
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr TColor32 kFront = 0xFFFF0000u, kBack = 0xFF0000FFu;
+constexpr TColor32 kFront = 0xFFFF0000u, kBack = 0xFF0000FFu, kTop = 0xFF00FF00u;
 const QSize kA4At300(2480, 3508);
 
 // Sheets of one colour each (red outside, blue inside) of a size given in millimetres at any resolution.
@@ -33,6 +33,8 @@ class SolidSheets : public TSheetSource {
       return false;
     }
     Bitmap.Clear(Sheet == 0 ? kFront : kBack);
+    // The card's top edge, to tell which way a copy lies.
+    Bitmap.FillRect(0, 0, Bitmap.Width(), Bitmap.Height() / 20, kTop);
     return true;
   }
   std::vector<int> Bleeds;
@@ -146,27 +148,41 @@ TEST(PrintLayout, TheBackSheetRunsFromTheRightEdgeOfTheArea) {
   const int Card300 = cardAt300(100, 200).width();
   const QImage& Front = Sink.Pages[0];
   const QImage& Back = Sink.Pages[1];
-  EXPECT_EQ(Front.pixel(Left, 10), QColor(Qt::red).rgb());
-  EXPECT_EQ(Front.pixel(Left - 1, 10), QColor(Qt::white).rgb());
-  EXPECT_EQ(Front.pixel(Left + Card300, 10), QColor(Qt::white).rgb());
-  EXPECT_EQ(Back.pixel(Right - 1, 10), QColor(Qt::blue).rgb());
-  EXPECT_EQ(Back.pixel(Right, 10), QColor(Qt::white).rgb());
-  EXPECT_EQ(Back.pixel(Right - Card300 - 1, 10), QColor(Qt::white).rgb());
+  EXPECT_EQ(Front.pixel(Left, 500), QColor(Qt::red).rgb());
+  EXPECT_EQ(Front.pixel(Left - 1, 500), QColor(Qt::white).rgb());
+  EXPECT_EQ(Front.pixel(Left + Card300, 500), QColor(Qt::white).rgb());
+  EXPECT_EQ(Back.pixel(Right - 1, 500), QColor(Qt::blue).rgb());
+  EXPECT_EQ(Back.pixel(Right, 500), QColor(Qt::white).rgb());
+  EXPECT_EQ(Back.pixel(Right - Card300 - 1, 500), QColor(Qt::white).rgb());
 }
 
-TEST(PrintLayout, ATurnedLayoutKeepsEachMarginOnItsOwnSide) {
-  PrintLayoutSettings Settings = a4(0, 4);
+// Copies on their side: a front turned clockwise from the left of the area, a back turned the other
+// way from the right, so that each back lands upright behind its front when the paper is turned
+// over about its vertical axis.
+TEST(PrintLayout, TurnedCopiesLieFrontClockwiseAndBackCounterClockwise) {
+  PrintLayoutSettings Settings = a4(0, 1);
   Settings.MarginsMm = QMarginsF(0, 10, 0, 0);  // only the top
-  SolidSheets Card(QSizeF(140, 90), 1);  // upright 1 x 3, turned 2 x 2
+  SolidSheets Card(QSizeF(140, 90));  // upright 1 x 3, turned 2 x 2
+  const SheetPlacement P = PlaceSheet(Card.Size(0, 300), Settings);
+  ASSERT_TRUE(P.Turned);
+  EXPECT_EQ(P.PerPage(), 4);
   KeptPages Sink;
   ASSERT_TRUE(RunPrintLayout(Card, Settings, Sink).Ok);
-  ASSERT_FALSE(Sink.Pages.empty());
-  const QImage& Page = Sink.Pages[0];
-  EXPECT_EQ(Page.size(), kA4At300);
+  ASSERT_EQ(Sink.Pages.size(), 2u);
   const int Top = int(MmToPixels(10, 300));
-  EXPECT_EQ(Page.pixel(1200, Top - 1), QColor(Qt::white).rgb());
-  EXPECT_EQ(Page.pixel(1200, Top + 1), QColor(Qt::red).rgb());
-  EXPECT_TRUE(PlaceSheet(cardAt300(140, 90), Settings).Turned);
+  const QSize Slot = Card.Size(0, 300).transposed();
+  const int Middle = Top + Slot.height() / 2;
+  const QImage& Front = Sink.Pages[0];
+  const QImage& Back = Sink.Pages[1];
+  EXPECT_EQ(Front.size(), kA4At300);
+  EXPECT_EQ(Front.pixel(1200, Top - 1), QColor(Qt::white).rgb());
+  EXPECT_EQ(Front.pixel(2, Middle), QColor(Qt::red).rgb());
+  EXPECT_EQ(Front.pixel(Slot.width() - 3, Middle), QColor(Qt::green).rgb());  // the card's top, turned right
+  EXPECT_EQ(Front.pixel(Slot.width() + 2, Middle), QColor(Qt::white).rgb());
+  const int BackLeft = kA4At300.width() - Slot.width();
+  EXPECT_EQ(Back.pixel(BackLeft - 2, Middle), QColor(Qt::white).rgb());
+  EXPECT_EQ(Back.pixel(BackLeft + 2, Middle), QColor(Qt::green).rgb());  // the card's top, turned left
+  EXPECT_EQ(Back.pixel(kA4At300.width() - 2, Middle), QColor(Qt::blue).rgb());
 }
 
 TEST(PrintLayout, CropMarks) {
