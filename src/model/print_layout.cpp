@@ -14,7 +14,6 @@
 #include "model/project.h"
 #include "model/staged_files.h"
 #include "raster/bitmap32.h"
-#include "raster/lines.h"
 #include "storage/object.h"
 
 double MmToPixels(double Mm, float Dpi) { return Mm / 25.4 * double(Dpi); }
@@ -75,21 +74,65 @@ SheetPlacement PlaceSheet(QSize CardSize, const PrintLayoutSettings& Settings) {
   return P;
 }
 
-void DrawCropMarks(TBitmap32& Bitmap, const QRect& Trim, TCropMarks Marks, int Length, int Gap, int Column, int Row) {
+std::vector<QLine> CropMarkLines(const QRect& Trim, TCropMarks Marks, int Length, int Gap, int Column, int Row) {
   const int X0 = Trim.left(), X1 = Trim.right(), Y0 = Trim.top(), Y1 = Trim.bottom();
+  std::vector<QLine> Lines;
   if (Marks == TCropMarks::Crosses) {
     const int Arm = Length / 3;
     for (int X : {X0, X1}) {
       for (int Y : {Y0, Y1}) {
-        HorzLineS(Bitmap, X - Arm, Y, X + Arm, clBlack32);
-        VertLineS(Bitmap, X, Y - Arm, Y + Arm, clBlack32);
+        Lines.emplace_back(X - Arm, Y, X + Arm, Y);
+        Lines.emplace_back(X, Y - Arm, X, Y + Arm);
       }
     }
   } else if (Marks == TCropMarks::Lines) {
     const int Across = Length + (Column > 0 ? Gap : 0);
     const int Down = Length + (Row > 0 ? Gap : 0);
-    for (int Y : {Y0, Y1}) HorzLineS(Bitmap, X0 - Across, Y, X1 + Across, clBlack32);
-    for (int X : {X0, X1}) VertLineS(Bitmap, X, Y0 - Down, Y1 + Down, clBlack32);
+    for (int Y : {Y0, Y1}) Lines.emplace_back(X0 - Across, Y, X1 + Across, Y);
+    for (int X : {X0, X1}) Lines.emplace_back(X, Y0 - Down, X, Y1 + Down);
+  }
+  return Lines;
+}
+
+namespace {
+
+// A horizontal or vertical line of black pixels, both ends included, clipped to the image.
+void drawLine(QImage& Image, const QLine& Line) {
+  const QRect Pixels = QRect(Line.p1(), Line.p2()).normalized().intersected(Image.rect());
+  for (int Y = Pixels.top(); Y <= Pixels.bottom(); ++Y) {
+    auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    std::fill(Row + Pixels.left(), Row + Pixels.right() + 1, qRgb(0, 0, 0));
+  }
+}
+
+}  // namespace
+
+QImage TPaperPage::ToImage() const {
+  QImage Image(Paper, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  {
+    QPainter Painter(&Image);
+    for (const QRect& Slot : Slots) Painter.drawImage(Slot.topLeft(), Copy);
+  }
+  for (const QLine& Line : Marks) drawLine(Image, Line);
+  const int DotsPerMeter = int(std::lround(Dpi / 0.0254));
+  Image.setDotsPerMeterX(DotsPerMeter);
+  Image.setDotsPerMeterY(DotsPerMeter);
+  return Image;
+}
+
+void TPaperPage::Paint(QPainter& Painter, double Scale) const {
+  Painter.fillRect(QRectF(QPointF(0, 0), QSizeF(Paper) * Scale), Qt::white);
+  for (const QRect& Slot : Slots) {
+    Painter.drawImage(QRectF(QPointF(Slot.topLeft()) * Scale, QSizeF(Slot.size()) * Scale), Copy);
+  }
+  // A mark covers its pixels: a line through their middle, one pixel wide, reaching their outer edges.
+  Painter.setPen(QPen(Qt::black, Scale, Qt::SolidLine, Qt::FlatCap));
+  for (const QLine& Line : Marks) {
+    const QRectF Pixels = QRectF(QRect(Line.p1(), Line.p2()).normalized());
+    const QLineF Middle = Pixels.height() <= 1 ? QLineF(Pixels.left(), Pixels.center().y(), Pixels.right(), Pixels.center().y())
+                                               : QLineF(Pixels.center().x(), Pixels.top(), Pixels.center().x(), Pixels.bottom());
+    Painter.drawLine(QLineF(Middle.p1() * Scale, Middle.p2() * Scale));
   }
 }
 
@@ -103,43 +146,35 @@ bool TProjectSheets::Draw(int Sheet, TBitmap32& Bitmap, int Bleed, QString& Erro
 
 namespace {
 
-// The finished paper page, carrying the resolution.
-QImage paperImage(const TBitmap32& Page, float Dpi) {
-  QImage Image = Page.ImageView().convertToFormat(QImage::Format_RGB32);
-  const int DotsPerMeter = int(std::lround(Dpi / 0.0254));
-  Image.setDotsPerMeterX(DotsPerMeter);
-  Image.setDotsPerMeterY(DotsPerMeter);
-  return Image;
-}
-
 // One copy of the sheet as it lies on the paper, drawn once and placed as often as asked.
-bool drawCopy(TSheetSource& Sheets, int Sheet, const SheetPlacement& Placement, TBitmap32& Copy, QString& Error) {
-  Copy.SetSize(Placement.Card.width(), Placement.Card.height());
-  Copy.Clear(clWhite32);
-  if (!Sheets.Draw(Sheet, Copy, Placement.Bleed, Error)) {
+bool drawCopy(TSheetSource& Sheets, int Sheet, const SheetPlacement& Placement, QImage& Copy, QString& Error) {
+  TBitmap32 Bitmap(Placement.Card.width(), Placement.Card.height());
+  Bitmap.Clear(clWhite32);
+  if (!Sheets.Draw(Sheet, Bitmap, Placement.Bleed, Error)) {
     Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(Error);
     return false;
   }
-  if (Placement.Turned) Copy.AssignImage(Copy.ImageView().transformed(QTransform().rotate(Sheet % 2 == 0 ? 90 : -90)));
+  Copy = Bitmap.ImageView().convertToFormat(QImage::Format_RGB32);
+  if (Placement.Turned) Copy = Copy.transformed(QTransform().rotate(Sheet % 2 == 0 ? 90 : -90));
   return true;
 }
 
 // Hands the paper pages of one sheet to Sink; false when the sink fails or stops the run.
-bool placeCopies(int Sheet, const SheetPlacement& Placement, const TBitmap32& Copy, const PrintLayoutSettings& Settings,
+bool placeCopies(int Sheet, const SheetPlacement& Placement, const QImage& Copy, const PrintLayoutSettings& Settings,
                  TPaperSink& Sink, PrintLayoutResult& Result) {
   const int Length = pixels(kCropMarkMm, Settings.Dpi);
-  TBitmap32 Page;
+  const QMargins Bleed(Placement.Bleed, Placement.Bleed, Placement.Bleed, Placement.Bleed);
   for (int Placed = 0; Placed < Settings.Copies;) {
-    Page.SetSize(Settings.Paper.width(), Settings.Paper.height());
-    Page.Clear(clWhite32);
+    TPaperPage Page{Settings.Paper, Settings.Dpi, Copy, {}, {}};
     for (int I = 0; I < Placement.PerPage() && Placed < Settings.Copies; ++I, ++Placed) {
       const int Column = I % Placement.Columns, Row = I / Placement.Columns;
       const QRect Slot = Placement.Slot(Column, Row, Sheet % 2 == 1);
-      Page.Draw(Slot.left(), Slot.top(), Copy);
-      const QMargins Bleed(Placement.Bleed, Placement.Bleed, Placement.Bleed, Placement.Bleed);
-      DrawCropMarks(Page, Slot.marginsRemoved(Bleed), Settings.Marks, Length, Placement.Gap, Column, Row);
+      Page.Slots.push_back(Slot);
+      const std::vector<QLine> Marks =
+          CropMarkLines(Slot.marginsRemoved(Bleed), Settings.Marks, Length, Placement.Gap, Column, Row);
+      Page.Marks.insert(Page.Marks.end(), Marks.begin(), Marks.end());
     }
-    if (!Sink.AddPage(paperImage(Page, Settings.Dpi), Result.Error)) return false;
+    if (!Sink.AddPage(Page, Result.Error)) return false;
     ++Result.Pages;
   }
   return true;
@@ -152,7 +187,7 @@ PrintLayoutResult runLayout(TSheetSource& Sheets, const PrintLayoutSettings& Set
     Result.Error = QStringLiteral("the card has no sheets (it needs two or four pages)");
     return Result;
   }
-  TBitmap32 Copy;
+  QImage Copy;
   for (int Sheet = 0; Sheet < Count; ++Sheet) {
     if (!Sink.BeginSheet(Sheet, Count)) {
       Result.Cancelled = true;
@@ -227,13 +262,14 @@ class PdfSink : public TPaperSink {
  public:
   PdfSink(const QString& FileName, float Dpi) : FFile(FileName), FDpi(Dpi) {}
 
-  bool AddPage(const QImage& Page, QString& Error) override {
-    if (!FWriter && !begin(Page.size(), Error)) return false;
+  bool AddPage(const TPaperPage& Page, QString& Error) override {
+    if (!FWriter && !begin(Page.Paper, Error)) return false;
     if (FPages++ > 0 && !FWriter->newPage()) {
       Error = cannotWrite(FFile.fileName());
       return false;
     }
-    FPainter.drawImage(QRect(0, 0, FWriter->width(), FWriter->height()), Page);
+    // The copies of a page share one picture, which the PDF holds once.
+    Page.Paint(FPainter, double(FWriter->width()) / Page.Paper.width());
     return true;
   }
 
@@ -273,8 +309,8 @@ class TiffSink : public TPaperSink {
  public:
   TiffSink(const QString& FileName, float Dpi) : FFileName(FileName), FDpi(Dpi) {}
 
-  bool AddPage(const QImage& Page, QString&) override {
-    FPages.append(Page);
+  bool AddPage(const TPaperPage& Page, QString&) override {
+    FPages.append(Page.ToImage());
     return true;
   }
 
@@ -296,9 +332,9 @@ class NumberedSink : public TPaperSink {
   NumberedSink(const QString& FileName, const QByteArray& Format, int Quality)
       : FFirst(FileName), FFormat(Format), FJpeg{Quality, 0, true} {}
 
-  bool AddPage(const QImage& Page, QString& Error) override {
+  bool AddPage(const TPaperPage& Page, QString& Error) override {
     const QString Final = LayoutPageFileName(FFirst, int(FFiles.Files().size()));
-    if (writeImageFile(FFiles.Stage(Final), Page, FFormat, &FJpeg)) return true;
+    if (writeImageFile(FFiles.Stage(Final), Page.ToImage(), FFormat, &FJpeg)) return true;
     Error = cannotWrite(Final);
     return false;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLine>
 #include <QMarginsF>
 #include <QRect>
 #include <QSize>
@@ -16,6 +17,7 @@
 
 #include "model/sheets.h"
 
+class QPainter;
 class TBitmap32;
 class TGR32_CoreProject;
 
@@ -67,9 +69,26 @@ SheetPlacement PlaceSheet(QSize CardSize, const PrintLayoutSettings& Settings);
 // Millimetres to pixels at Dpi.
 double MmToPixels(double Mm, float Dpi);
 
-// Crop marks of one copy: black one-pixel lines around Trim (the copy less its bleed). Column and Row
-// tell whether line marks reach over the gap before the copy.
-void DrawCropMarks(TBitmap32& Bitmap, const QRect& Trim, TCropMarks Marks, int Length, int Gap, int Column, int Row);
+// Crop marks of one copy: black one-pixel lines, horizontal or vertical, both ends included, around
+// Trim (the copy less its bleed). Column and Row tell whether line marks reach over the gap before the
+// copy.
+std::vector<QLine> CropMarkLines(const QRect& Trim, TCropMarks Marks, int Length, int Gap, int Column, int Row);
+
+// One paper page of a layout: white paper, copies of one picture at their places, and the crop
+// marks. Kept as a description, so that a PDF or a printer takes each sheet's picture once however
+// many copies a page holds.
+struct TPaperPage {
+  QSize Paper;               // pixels at Dpi
+  float Dpi = 300;
+  QImage Copy;               // one copy as it lies on the paper (Format_RGB32)
+  std::vector<QRect> Slots;  // where the copies go
+  std::vector<QLine> Marks;  // crop marks
+
+  // The page as one picture (Format_RGB32), carrying the resolution.
+  QImage ToImage() const;
+  // Paints the page onto Painter, Scale device pixels to a pixel of the page.
+  void Paint(QPainter& Painter, double Scale) const;
+};
 
 // The sheets a layout places: a card, or a stand-in in tests.
 class TSheetSource {
@@ -102,9 +121,9 @@ class TPaperSink {
   virtual ~TPaperSink() = default;
   // Before the pages of each sheet (Sheet counts from 0); false stops the run as cancelled.
   virtual bool BeginSheet(int Sheet, int SheetCount) { return true; }
-  // One paper page (Format_RGB32, carrying the layout's resolution). False stops the run as failed,
-  // with the reason in Error.
-  virtual bool AddPage(const QImage& Page, QString& Error) = 0;
+  // One paper page. False stops the run: as failed with the reason in Error, as cancelled with Error
+  // left empty.
+  virtual bool AddPage(const TPaperPage& Page, QString& Error) = 0;
   // After the last page of a run that neither failed nor was cancelled: makes the output complete.
   virtual bool Finish(QString& Error) { return true; }
 };

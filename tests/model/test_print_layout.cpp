@@ -49,8 +49,8 @@ class SolidSheets : public TSheetSource {
 class KeptPages : public TPaperSink {
  public:
   bool BeginSheet(int Sheet, int) override { return Sheet < StopBeforeSheet; }
-  bool AddPage(const QImage& Page, QString&) override {
-    Pages.push_back(Page);
+  bool AddPage(const TPaperPage& Page, QString&) override {
+    Pages.push_back(Page.ToImage());
     return true;
   }
   std::vector<QImage> Pages;
@@ -185,23 +185,26 @@ TEST(PrintLayout, TurnedCopiesLieFrontClockwiseAndBackCounterClockwise) {
   EXPECT_EQ(Back.pixel(kA4At300.width() - 2, Middle), QColor(Qt::blue).rgb());
 }
 
+// Marks drawn on 80 x 80 white paper around a copy trimmed to Trim.
+QImage marked(const QRect& Trim, TCropMarks Marks, int Column, int Row) {
+  return TPaperPage{QSize(80, 80), 300, QImage(), {}, CropMarkLines(Trim, Marks, 9, 5, Column, Row)}.ToImage();
+}
+
 TEST(PrintLayout, CropMarks) {
   const QRect Trim(20, 20, 30, 20);
-  TBitmap32 Crosses(80, 80);
-  Crosses.Clear(clWhite32);
-  DrawCropMarks(Crosses, Trim, TCropMarks::Crosses, 9, 5, 0, 0);
-  EXPECT_EQ(Crosses.Pixel(17, 20), clBlack32);  // a third of the length to either side
-  EXPECT_EQ(Crosses.Pixel(16, 20), clWhite32);
-  EXPECT_EQ(Crosses.Pixel(49, 22), clBlack32);
-  EXPECT_EQ(Crosses.Pixel(35, 20), clWhite32);  // not along the edge
-  TBitmap32 Lines(80, 80);
-  Lines.Clear(clWhite32);
-  DrawCropMarks(Lines, Trim, TCropMarks::Lines, 9, 5, 1, 0);
-  EXPECT_EQ(Lines.Pixel(35, 20), clBlack32);   // along the edge
-  EXPECT_EQ(Lines.Pixel(20 - 14, 39), clBlack32);  // over the gap: not the first column
-  EXPECT_EQ(Lines.Pixel(20 - 15, 39), clWhite32);
-  EXPECT_EQ(Lines.Pixel(20, 20 - 9), clBlack32);   // first row: the length only
-  EXPECT_EQ(Lines.Pixel(20, 20 - 10), clWhite32);
+  const QRgb Black = qRgb(0, 0, 0), White = qRgb(255, 255, 255);
+  const QImage Crosses = marked(Trim, TCropMarks::Crosses, 0, 0);
+  EXPECT_EQ(Crosses.pixel(17, 20), Black);  // a third of the length to either side
+  EXPECT_EQ(Crosses.pixel(16, 20), White);
+  EXPECT_EQ(Crosses.pixel(49, 22), Black);
+  EXPECT_EQ(Crosses.pixel(35, 20), White);  // not along the edge
+  const QImage Lines = marked(Trim, TCropMarks::Lines, 1, 0);
+  EXPECT_EQ(Lines.pixel(35, 20), Black);   // along the edge
+  EXPECT_EQ(Lines.pixel(20 - 14, 39), Black);  // over the gap: not the first column
+  EXPECT_EQ(Lines.pixel(20 - 15, 39), White);
+  EXPECT_EQ(Lines.pixel(20, 20 - 9), Black);   // first row: the length only
+  EXPECT_EQ(Lines.pixel(20, 20 - 10), White);
+  EXPECT_TRUE(CropMarkLines(Trim, TCropMarks::None, 9, 5, 0, 0).empty());
 }
 
 TEST(PrintLayout, BleedWidensTheCopyAndMarksTheTrimBox) {

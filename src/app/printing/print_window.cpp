@@ -69,8 +69,8 @@ QSpinBox* millimetres(QWidget* Parent, int Maximum, int Value) {
 class KeptPages : public TPaperSink {
  public:
   explicit KeptPages(std::vector<QImage>& Pages) : FPages(Pages) {}
-  bool AddPage(const QImage& Page, QString&) override {
-    FPages.push_back(Page);
+  bool AddPage(const TPaperPage& Page, QString&) override {
+    FPages.push_back(Page.ToImage());
     return true;
   }
 

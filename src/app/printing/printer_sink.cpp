@@ -30,15 +30,14 @@ bool PrinterSink::BeginSheet(int Sheet, int) {
   return endJob() && FDialogs.askTurnOver(FParent);
 }
 
-bool PrinterSink::AddPage(const QImage& Page, QString& Error) {
+bool PrinterSink::AddPage(const TPaperPage& Page, QString& Error) {
   const bool Started = FPainter.isActive() ? FPrinter.newPage() : FPainter.begin(&FPrinter);
   if (!Started) {
     Error = QStringLiteral("the printer %1 does not take the job").arg(FPrinter.printerName());
     return false;
   }
   // The page's own resolution gives its physical size; the printer draws at its own.
-  const double Scale = double(FPrinter.resolution()) / (Page.dotsPerMeterX() * 0.0254);
-  FPainter.drawImage(QRectF(0, 0, Page.width() * Scale, Page.height() * Scale), Page);
+  Page.Paint(FPainter, double(FPrinter.resolution()) / Page.Dpi);
   return true;
 }
 
@@ -54,7 +53,7 @@ bool ProgressSink::BeginSheet(int Sheet, int SheetCount) {
   return !FProgress.Stopped() && FInner.BeginSheet(Sheet, SheetCount);
 }
 
-bool ProgressSink::AddPage(const QImage& Page, QString& Error) {
+bool ProgressSink::AddPage(const TPaperPage& Page, QString& Error) {
   // An empty error with a false result ends the run as cancelled.
   return !FProgress.Stopped() && FInner.AddPage(Page, Error);
 }

@@ -26,7 +26,7 @@ class PrinterSink : public TPaperSink {
   ~PrinterSink() override;
 
   bool BeginSheet(int Sheet, int SheetCount) override;
-  bool AddPage(const QImage& Page, QString& Error) override;
+  bool AddPage(const TPaperPage& Page, QString& Error) override;
   bool Finish(QString& Error) override;
   // Print jobs handed to the printer so far.
   int Jobs() const { return FJobs; }
@@ -47,7 +47,7 @@ class ProgressSink : public TPaperSink {
  public:
   ProgressSink(TPaperSink& Inner, TWPrintProgress& Progress) : FInner(Inner), FProgress(Progress) {}
   bool BeginSheet(int Sheet, int SheetCount) override;
-  bool AddPage(const QImage& Page, QString& Error) override;
+  bool AddPage(const TPaperPage& Page, QString& Error) override;
   bool Finish(QString& Error) override { return FInner.Finish(Error); }
 
  private:
