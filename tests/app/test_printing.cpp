@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/printing/print_window.h"
+#include "app/printing/printer_sink.h"
 #include "app_test_support.h"
 #include "library/preset_manager.h"
 #include "library/print_paper.h"
@@ -341,6 +342,31 @@ TEST_F(CupsPrintTest, CancellingBetweenTheSidesSendsOnlyTheFront) {
   ASSERT_EQ(Jobs.size(), 1);
   QThread::msleep(2000);  // a second job would have arrived by now
   EXPECT_EQ(awaitPdfs(Folder, Card, Before, 1).size(), 1);
+}
+
+// A run that stops after a page went to the printer sends nothing of that job.
+TEST_F(CupsPrintTest, AnUnfinishedRunSendsNothingOfItsJob) {
+  QImage Copy(100, 100, QImage::Format_RGB32);
+  Copy.fill(Qt::red);
+  const TPaperPage Page{QSize(595, 842), 72, Copy, {QRect(10, 10, 100, 100)}, {}};
+  QString Error;
+  {
+    PrinterSink Stopped(kTestQueue, Card, Dialogs, nullptr);
+    ASSERT_TRUE(Stopped.AddPage(Page, Error));
+  }
+  PrinterSink Finished(kTestQueue, Card, Dialogs, nullptr);
+  ASSERT_TRUE(Finished.AddPage(Page, Error));
+  ASSERT_TRUE(Finished.Finish(Error)) << Error.toStdString();
+  EXPECT_EQ(Finished.Jobs(), 1);
+  // The finished job arrives; had the stopped one been sent before it, it would have arrived too.
+  ASSERT_EQ(awaitPdfs(Folder, Card, Before, 1).size(), 1);
+  QThread::msleep(2000);
+  EXPECT_EQ(awaitPdfs(Folder, Card, Before, 1).size(), 1);
+  // A queue that does not exist refuses the job, and says so.
+  PrinterSink Nowhere(QStringLiteral("NoSuchQueue"), Card, Dialogs, nullptr);
+  ASSERT_TRUE(Nowhere.AddPage(Page, Error));
+  EXPECT_FALSE(Nowhere.Finish(Error));
+  EXPECT_TRUE(Error.startsWith("the printer NoSuchQueue did not take the job")) << Error.toStdString();
 }
 
 }  // namespace

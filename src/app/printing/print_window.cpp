@@ -405,18 +405,17 @@ void TWPrint::reportFailure(const QString& Text, const QString& Reason) {
 
 PrintOutcome TWPrint::printCard() {
   FProgress->Execute(QStringLiteral("Печать"), QStringLiteral("Подготовка"));
-  PrintLayoutSettings Layout = settings();
-  const QSizeF PaperMm = QSizeF(Layout.Paper) / Layout.Dpi * 25.4;
-  FPrinter.setPageLayout(QPageLayout(QPageSize(PaperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF()));
   // The queue names the job after the card.
   const QString Card = QFileInfo(FMain.Project().Path()).completeBaseName();
-  FPrinter.setDocName(Card.isEmpty() ? QStringLiteral("Velmino") : Card);
   PrintLayoutResult Result;
   {
-    PrinterSink Printer(FPrinter, FDialogs, this);
+    PrinterSink Printer(FPrinters->currentText(), Card.isEmpty() ? QStringLiteral("Velmino") : Card, FDialogs, this);
     ProgressSink Sink(Printer, *FProgress);
-    Result = runLayout(pmPrint, Layout, Sink);
+    Result = runLayout(pmPrint, settings(), Sink);
+    if (!Printer.SendError().isEmpty()) {
+      Result.Cancelled = false;
+      Result.Error = Printer.SendError();
+    }
   }
   FProgress->Finish();
   if (!Result.Ok && !Result.Cancelled) reportFailure(QStringLiteral("Открытка не может быть напечатана"), Result.Error);

@@ -75,7 +75,6 @@ class TWPrint : public QDialog {
   QLabel* warningStrip() const { return FWarning; }
   QWidget* waitPanel() const;
   TWPrintProgress& progress() const { return *FProgress; }
-  QPrinter& printer() { return FPrinter; }
 
  private:
   QWidget* buildSettings();

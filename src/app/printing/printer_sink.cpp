@@ -1,50 +1,46 @@
 #include "app/printing/printer_sink.h"
 
-#include <QPrinter>
+#include <cups/cups.h>
 
 #include "app/printing/print_progress.h"
 #include "dialogs/common/user_dialogs.h"
 
 namespace velmino {
 
-PrinterSink::PrinterSink(QPrinter& Printer, UserDialogs& Dialogs, QWidget* Parent)
-    : FPrinter(Printer), FDialogs(Dialogs), FParent(Parent) {
-  FPrinter.setFullPage(true);
-}
+PrinterSink::PrinterSink(const QString& Printer, const QString& Title, UserDialogs& Dialogs, QWidget* Parent)
+    : FPrinter(Printer), FTitle(Title), FDialogs(Dialogs), FParent(Parent) {}
 
-PrinterSink::~PrinterSink() {
-  if (!FPainter.isActive()) return;
-  FPrinter.abort();
-  FPainter.end();
-}
-
-bool PrinterSink::endJob() {
-  if (!FPainter.isActive()) return true;
-  const bool Ended = FPainter.end() && FPrinter.printerState() != QPrinter::Error;
-  if (Ended) ++FJobs;
-  return Ended;
-}
+QString PrinterSink::jobFile() const { return FFolder.filePath(QStringLiteral("job-%1.pdf").arg(FJobs + 1)); }
 
 bool PrinterSink::BeginSheet(int Sheet, int) {
   if (Sheet == 0) return true;
-  return endJob() && FDialogs.askTurnOver(FParent);
+  return sendJob(FSendError) && FDialogs.askTurnOver(FParent);
 }
 
 bool PrinterSink::AddPage(const TPaperPage& Page, QString& Error) {
-  const bool Started = FPainter.isActive() ? FPrinter.newPage() : FPainter.begin(&FPrinter);
-  if (!Started) {
-    Error = QStringLiteral("the printer %1 does not take the job").arg(FPrinter.printerName());
+  if (!FFolder.isValid()) {
+    Error = QStringLiteral("no temporary folder for the print job");
     return false;
   }
-  // The page's own resolution gives its physical size; the printer draws at its own.
-  Page.Paint(FPainter, double(FPrinter.resolution()) / Page.Dpi);
-  return true;
+  if (!FJob) FJob = MakeLayoutFileSink(TLayoutFileType::Pdf, jobFile(), Page.Dpi);
+  return FJob->AddPage(Page, Error);
 }
 
-bool PrinterSink::Finish(QString& Error) {
-  if (endJob()) return true;
-  Error = QStringLiteral("the printer %1 did not take the job").arg(FPrinter.printerName());
-  return false;
+bool PrinterSink::sendJob(QString& Error) {
+  if (!FJob) return true;
+  const QString File = jobFile();
+  const bool Written = FJob->Finish(Error);
+  FJob.reset();
+  if (!Written) return false;
+  const int Job = cupsPrintFile(FPrinter.toLocal8Bit().constData(), QFile::encodeName(File).constData(),
+                                FTitle.toUtf8().constData(), 0, nullptr);
+  QFile::remove(File);
+  if (Job == 0) {
+    Error = QStringLiteral("the printer %1 did not take the job: %2").arg(FPrinter, QString::fromUtf8(cupsLastErrorString()));
+    return false;
+  }
+  ++FJobs;
+  return true;
 }
 
 bool ProgressSink::BeginSheet(int Sheet, int SheetCount) {

@@ -2,11 +2,12 @@
 // the layout.
 #pragma once
 
-#include <QPainter>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "model/print_layout.h"
 
-class QPrinter;
 class QWidget;
 
 namespace velmino {
@@ -14,31 +15,34 @@ namespace velmino {
 class TWPrintProgress;
 class UserDialogs;
 
-// Prints the paper pages, each sheet as a print job of its own: after the front the job ends and
-// the user is asked to turn the paper over. Every page is printed over the whole paper (the layout's
-// margins are measured from the paper's edge) at the physical size its resolution gives. A run that
-// does not finish aborts the job in progress, so that nothing half-done is printed.
+// Prints the paper pages on a CUPS printer, each sheet as a print job of its own: after the front the
+// job is sent and the user is asked to turn the paper over. A job is the layout's PDF (the pages at
+// the paper's size, margins measured from its edge), written aside and sent only when complete: a
+// run that does not finish sends nothing of the job in progress.
 class PrinterSink : public TPaperSink {
  public:
-  PrinterSink(QPrinter& Printer, UserDialogs& Dialogs, QWidget* Parent);
-  PrinterSink(const PrinterSink&) = delete;
-  PrinterSink& operator=(const PrinterSink&) = delete;
-  ~PrinterSink() override;
+  PrinterSink(const QString& Printer, const QString& Title, UserDialogs& Dialogs, QWidget* Parent);
 
   bool BeginSheet(int Sheet, int SheetCount) override;
   bool AddPage(const TPaperPage& Page, QString& Error) override;
-  bool Finish(QString& Error) override;
-  // Print jobs handed to the printer so far.
+  bool Finish(QString& Error) override { return sendJob(Error); }
+  // Print jobs the printer took so far.
   int Jobs() const { return FJobs; }
+  // Why a job was not taken between the sheets (that run ends as stopped); empty otherwise.
+  const QString& SendError() const { return FSendError; }
 
  private:
-  bool endJob();
+  bool sendJob(QString& Error);
+  QString jobFile() const;
 
-  QPrinter& FPrinter;
+  QString FPrinter;
+  QString FTitle;
   UserDialogs& FDialogs;
   QWidget* FParent;
-  QPainter FPainter;
+  QTemporaryDir FFolder;
+  std::unique_ptr<TPaperSink> FJob;
   int FJobs = 0;
+  QString FSendError;
 };
 
 // Passes the pages on to another sink, showing "Страница" and the sheet's number in the progress
