@@ -7,7 +7,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QThread>
 #include <pwd.h>
@@ -24,28 +23,6 @@ namespace {
 
 // The queue ./test.sh adds (scripts/start-test-printer.sh).
 const QString kTestQueue = QStringLiteral("VelminoTestPDF");
-
-struct PdfFacts {
-  int Pages = 0;
-  QString MediaBox;  // of the first page, in whole points
-};
-
-PdfFacts readPdf(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return {};
-  const QString Text = QString::fromLatin1(File.readAll());
-  PdfFacts Facts;
-  Facts.Pages = int(Text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-  QStringList Box;
-  for (const QString& Number : QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"))
-                                   .match(Text)
-                                   .captured(1)
-                                   .split(' ', Qt::SkipEmptyParts)) {
-    Box << QString::number(std::lround(Number.toDouble()));
-  }
-  Facts.MediaBox = Box.join(' ');
-  return Facts;
-}
 
 class PrintTest : public AppTest {
  protected:
@@ -221,8 +198,8 @@ TEST_F(PrintTest, SavedLayoutEqualsTheCommandLineLayout) {
     EXPECT_EQ(Window.size(), QSize(595, 842));
     EXPECT_TRUE(Window == Command) << "paper page " << I;
   }
-  const PdfFacts FromWindow = readPdf(Home.filePath(QStringLiteral("out/window.pdf")));
-  const PdfFacts FromCommand = readPdf(Home.filePath(QStringLiteral("out/cli.pdf")));
+  const PdfFacts FromWindow = readPdfFacts(Home.filePath(QStringLiteral("out/window.pdf")));
+  const PdfFacts FromCommand = readPdfFacts(Home.filePath(QStringLiteral("out/cli.pdf")));
   EXPECT_EQ(FromWindow.Pages, 4);
   EXPECT_EQ(FromWindow.MediaBox, "0 0 595 842");
   EXPECT_EQ(FromCommand.Pages, FromWindow.Pages);
@@ -326,7 +303,7 @@ TEST_F(CupsPrintTest, TwoSheetsPrintAsTwoJobsOfThePapersSize) {
   const QStringList Jobs = awaitPdfs(Folder, Card, Before, 2);
   ASSERT_EQ(Jobs.size(), 2) << "the queue wrote no PDF into " << Folder.toStdString();
   for (const QString& Job : Jobs) {
-    const PdfFacts Facts = readPdf(Job);
+    const PdfFacts Facts = readPdfFacts(Job);
     EXPECT_EQ(Facts.Pages, PagesPerSheet) << Job.toStdString();
     EXPECT_EQ(Facts.MediaBox, "0 0 595 842") << Job.toStdString();
   }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "model/page.h"
@@ -12,6 +11,7 @@
 #include "model/project.h"
 #include "raster/bitmap32.h"
 #include "test_page_layer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -245,26 +245,6 @@ TEST(PrintLayout, FoldedSheetsKeepNoBleedAtTheFold) {
   EXPECT_EQ(Bitmap.Pixel(200, 50), kBack);
 }
 
-// The page boxes and page count of a PDF the layout wrote.
-struct PdfFacts {
-  int Pages = 0;
-  QString MediaBox;
-};
-
-PdfFacts readPdf(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return {};
-  const QByteArray Data = File.readAll();
-  PdfFacts Facts;
-  Facts.Pages = int(QString::fromLatin1(Data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-  const QRegularExpressionMatch Box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(QString::fromLatin1(Data));
-  for (const QString& Number : Box.captured(1).split(' ', Qt::SkipEmptyParts)) {
-    Facts.MediaBox += QString::number(Number.toDouble()) + ' ';
-  }
-  Facts.MediaBox = Facts.MediaBox.trimmed();
-  return Facts;
-}
-
 TEST(LayoutFiles, PdfHasOnePagePerPaperPageOfThePapersSize) {
   QTemporaryDir Dir;
   const QString Name = Dir.filePath(QStringLiteral("layout.pdf"));
@@ -272,7 +252,7 @@ TEST(LayoutFiles, PdfHasOnePagePerPaperPageOfThePapersSize) {
   const auto Sink = MakeLayoutFileSink(TLayoutFileType::Pdf, Name, 300);
   const PrintLayoutResult Result = RunPrintLayout(Card, a4(5, 3), *Sink);
   ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
-  const PdfFacts Facts = readPdf(Name);
+  const velmino::test::PdfFacts Facts = velmino::test::readPdfFacts(Name);
   EXPECT_EQ(Facts.Pages, 4);
   EXPECT_EQ(Facts.MediaBox, "0 0 595 842");
   EXPECT_EQ(LayoutPdfPageSize(QSize(1181, 1772), 300), QSize(283, 425));  // 10 x 15 cm: no snapping to A6

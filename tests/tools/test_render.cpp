@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -309,19 +308,6 @@ TEST_F(RenderProgram, StandardErrorHoldsOnlyTheProgramsOwnLines) {
 
 namespace {
 
-// Page count and first page box of a PDF, read from its plain-text objects.
-std::pair<int, QString> pdfPages(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return {0, {}};
-  const QString Text = QString::fromLatin1(File.readAll());
-  const int Pages = int(Text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-  const QStringList Box =
-      QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(Text).captured(1).split(' ', Qt::SkipEmptyParts);
-  QStringList Rounded;
-  for (const QString& Number : Box) Rounded << QString::number(Number.toDouble());
-  return {Pages, Rounded.join(' ')};
-}
-
 // A content library holding only the paper formats, as Velmino installs it.
 QString writePaperLibrary(const QString& Root) {
   const QString Work = Root + QStringLiteral("/Velmino/");
@@ -362,7 +348,7 @@ TEST_F(RenderTool, LayoutWritesTheCopiesOfBothSheetsOnPaperPages) {
   const RenderResult Pdf = render({Card, "-o", Dir.filePath("out/layout.pdf"), "--layout", "120x80", "--copies", "5"});
   ASSERT_TRUE(Pdf.Ok) << Pdf.Error.toStdString();
   EXPECT_EQ(Pdf.Written, QStringList{Dir.filePath("out/layout.pdf")});
-  EXPECT_EQ(pdfPages(Dir.filePath("out/layout.pdf")), std::make_pair(4, QStringLiteral("0 0 340 227")));
+  EXPECT_EQ(velmino::test::readPdfFacts(Dir.filePath("out/layout.pdf")), (velmino::test::PdfFacts{4, "0 0 340 227"}));
   const RenderResult Png =
       render({Card, "-o", Dir.filePath("out/layout.png"), "--layout", "120x80", "--copies", "5", "--dpi", "127", "--marks", "none"});
   ASSERT_TRUE(Png.Ok) << Png.Error.toStdString();
@@ -381,7 +367,7 @@ TEST_F(RenderTool, LayoutPaperFromTheContentLibraryByCaption) {
   const QString Card = makeCard(2);
   const RenderResult Result = render({Card, "-o", Dir.filePath("out/a5.pdf"), "--layout", "A5, книжная", "--data", Data});
   ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
-  EXPECT_EQ(pdfPages(Dir.filePath("out/a5.pdf")), std::make_pair(2, QStringLiteral("0 0 420 595")));
+  EXPECT_EQ(velmino::test::readPdfFacts(Dir.filePath("out/a5.pdf")), (velmino::test::PdfFacts{2, "0 0 420 595"}));
   const RenderResult Unknown = render({Card, "-o", Dir.filePath("out/b.pdf"), "--layout", "B7", "--data", Data});
   EXPECT_FALSE(Unknown.Ok);
   EXPECT_EQ(Unknown.Error, "--layout B7: no such paper (WxH in millimetres, or one of \"A5, книжная\")");
