@@ -100,6 +100,10 @@ QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi) {
   });
 }
 
+QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet) {
+  return sheetSizeOf(Project, Sheet, [](const TGR32_CorePage& Page) { return Page.GetSize(); });
+}
+
 bool DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
                int Sheet, QString* Error) {
   const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);

@@ -23,6 +23,8 @@ std::vector<TGR32_CorePage*> SheetPages(const TGR32_CoreProject& Project, int Sh
 int SheetCount(const TGR32_CoreProject& Project);
 // Sheet size in pixels at Dpi (0 or less: each page format's own resolution).
 QSize SheetSize(const TGR32_CoreProject& Project, int Sheet, float Dpi);
+// Sheet size in the pages' design pixels (what the editing view shows).
+QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet);
 
 // Draws the sheet at release quality into Target of Bitmap (modes other than pmPreview switch the
 // project to release quality for the duration). Backgrounds fill Target; layers keep to Target less

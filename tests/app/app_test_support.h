@@ -17,6 +17,8 @@
 #include "app/shell/app_paths.h"
 #include "dialogs/common/user_dialogs.h"
 #include "editing/editing_overlays.h"
+#include "imaging/bitmap.h"
+#include "model/print_layout.h"
 #include "library/project_manager.h"
 #include "model/layer.h"
 #include "model/page.h"
@@ -40,6 +42,50 @@ class ScriptedDialogs : public UserDialogs {
   QString openImageFile(QWidget*) override { return take(ImageFiles, QString()); }
   void message(QWidget*, const QString& Caption, const QString& Text) override { Messages.push_back(Caption + ": " + Text); }
   void openUrl(const QUrl& Url) override { OpenedUrls.push_back(Url); }
+
+  // Export and printing
+  QString saveImageFile(QWidget*) override { return take(ImageSaveFiles, QString()); }
+  bool askJpegSettings(QWidget*, TGR32_ImageEnSaveProp& Jpeg) override {
+    ++JpegSettingsAsked;
+    if (JpegSettingsAnswers.empty()) return false;
+    Jpeg = take(JpegSettingsAnswers, Jpeg);
+    return true;
+  }
+  bool jpegQuality(QWidget*, const QImage& Sheet, TGR32_ImageEnSaveProp& Jpeg, QString& FileName) override {
+    JpegQualitySheets.push_back(Sheet);
+    FileName = take(JpegQualityFiles, QString());
+    if (FileName.isEmpty()) return false;
+    Jpeg.JPEG.Compress = JpegQuality;
+    return true;
+  }
+  OpenSavedAnswer askOpenSaved(QWidget*) override {
+    ++OpenSavedAsked;
+    return take(OpenSavedAnswers, OpenSavedAnswer::None);
+  }
+  QString saveLayoutFile(QWidget*, TLayoutFileType Type) override {
+    LayoutTypes.push_back(Type);
+    return take(LayoutFiles, QString());
+  }
+  bool askTurnOver(QWidget*) override {
+    ++TurnOverAsked;
+    return take(TurnOverAnswers, true);
+  }
+  bool setWallpaper(const QString& File) override {
+    Wallpapers.push_back(File);
+    return WallpaperWorks;
+  }
+  void showInFolder(const QString& File) override { ShownInFolder.push_back(File); }
+
+  std::deque<QString> ImageSaveFiles, JpegQualityFiles, LayoutFiles;
+  std::deque<TGR32_ImageEnSaveProp> JpegSettingsAnswers;  // empty: the settings dialog is cancelled
+  std::deque<OpenSavedAnswer> OpenSavedAnswers;
+  std::deque<bool> TurnOverAnswers;
+  std::vector<QImage> JpegQualitySheets;
+  std::vector<TLayoutFileType> LayoutTypes;
+  std::vector<QString> Wallpapers, ShownInFolder;
+  int JpegQuality = 80;
+  int JpegSettingsAsked = 0, OpenSavedAsked = 0, TurnOverAsked = 0;
+  bool WallpaperWorks = true;
 
   std::deque<SaveAnswer> SaveAnswers;
   std::deque<QString> OpenFiles, SaveFiles, ImageFiles;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace velmino::test {
 
@@ -25,6 +27,17 @@ QByteArray readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+PdfFacts readPdfFacts(const QString& path) {
+  const QString text = QString::fromLatin1(readFile(path));
+  PdfFacts facts;
+  facts.Pages = int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+  QStringList box;
+  const QString numbers = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(text).captured(1);
+  for (const QString& number : numbers.split(' ', Qt::SkipEmptyParts)) box << QString::number(std::lround(number.toDouble()));
+  facts.MediaBox = box.join(' ');
+  return facts;
 }
 
 }  // namespace velmino::test

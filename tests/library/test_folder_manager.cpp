@@ -166,6 +166,7 @@ TEST_F(FolderManagerTest, UnusableFilesLeaveTheTreeAsItWas) {
   for (const char* Name : {"Missing.son", "Broken.son", "Other.son"}) {
     EXPECT_FALSE(Manager.LoadSon(Name)) << Name;
     EXPECT_EQ(dump(Manager.Root()), Before) << Name;
+    EXPECT_EQ(Manager.GetItem("Skin"), Skin) << "items handed out stay valid: " << Name;
     EXPECT_TRUE(Manager.ErrorString().startsWith(Work + Name + ": ")) << Manager.ErrorString().toStdString();
   }
   ASSERT_TRUE(Manager.LoadSon(QStringLiteral("Folder.son")));

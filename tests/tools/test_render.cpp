@@ -14,6 +14,9 @@
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
+#include "library/folder_manager.h"
+#include "library/preset_manager.h"
+#include "library/print_paper.h"
 #include "render_job.h"
 #include "test_support.h"
 
@@ -93,6 +96,15 @@ TEST(RenderArguments, Table) {
       {{"card.vpf", "-o", "out.png", "--sheet", "0.5"}, false, false},
       {{"card.vpf", "-o", "out.png", "--quality", "80.7"}, false, false},
       {{"card.vpf", "-o", "out.png", "--dpi", "150.5", "--bleed", "2.5", "--quality", "1e2"}, true, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--copies", "8", "--marks", "lines", "--gap", "3",
+        "--margins", "5,6,7,8"}, true, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "210x297", "--margins", "4"}, true, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--copies", "0"}, false, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--copies", "101"}, false, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--marks", "dots"}, false, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--margins", "1,2,3"}, false, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout", "A4", "--margins", "-1"}, false, false},
+      {{"card.vpf", "-o", "l.pdf", "--layout"}, false, false},
   };
   for (const auto& C : Cases) {
     RenderOptions Options;
@@ -293,3 +305,74 @@ TEST_F(RenderProgram, StandardErrorHoldsOnlyTheProgramsOwnLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A content library holding only the paper formats, as Velmino installs it.
+QString writePaperLibrary(const QString& Root) {
+  const QString Work = Root + QStringLiteral("/Velmino/");
+  QDir().mkpath(Work + QStringLiteral("Data/Language/Ru"));
+  QFile Folders(Work + QStringLiteral("Folder.son"));
+  EXPECT_TRUE(Folders.open(QIODevice::WriteOnly));
+  Folders.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ManagerFolder><Item><Default v="0"/><Caption v="Data"/><Folder v="Data"/><Items>
+ <Item><Default v="0"/><Caption v="Language"/><Folder v="Language"/><Items>
+  <Item><Default v="1"/><Caption v="Ru"/><Folder v="Ru"/><Items/></Item></Items></Item>
+</Items></Item></ManagerFolder>)");
+  Folders.close();
+  TManagerFolder Manager;
+  Manager.SetWorkFolder(Work);
+  EXPECT_TRUE(Manager.LoadSon(QStringLiteral("Folder.son")));
+  TManagerPreset Presets(&Manager);
+  auto* Mm = new TManagerUnitsPreset(&Presets);
+  Mm->SetCaption(QStringLiteral("мм"));
+  Mm->SetValue(pfuMm);
+  auto* Portrait = new TManagerOrientationPreset(&Presets);
+  Portrait->SetCaption(QStringLiteral("Книжная"));
+  Portrait->SetValue(pfoPortrait);
+  auto* A5 = new TManagerPagePreset(&Presets);
+  A5->SetCaption(QStringLiteral("A5, книжная"));
+  A5->SetWidth(QStringLiteral("210"));
+  A5->SetHeight(QStringLiteral("148"));
+  A5->SetUnits(QStringLiteral("мм"));
+  A5->SetOrientation(QStringLiteral("Книжная"));
+  EXPECT_TRUE(Presets.SaveSon(kPrintPresetFile));
+  return Work + QStringLiteral("Data");
+}
+
+}  // namespace
+
+TEST_F(RenderTool, LayoutWritesTheCopiesOfBothSheetsOnPaperPages) {
+  const QString Card = makeCard(2);
+  // 50 x 30 mm cards with a 5 mm gap on 120 x 80 mm paper: 2 x 2 per page, 5 copies take 2 pages a sheet.
+  const RenderResult Pdf = render({Card, "-o", Dir.filePath("out/layout.pdf"), "--layout", "120x80", "--copies", "5"});
+  ASSERT_TRUE(Pdf.Ok) << Pdf.Error.toStdString();
+  EXPECT_EQ(Pdf.Written, QStringList{Dir.filePath("out/layout.pdf")});
+  EXPECT_EQ(velmino::test::readPdfFacts(Dir.filePath("out/layout.pdf")), (velmino::test::PdfFacts{4, "0 0 340 227"}));
+  const RenderResult Png =
+      render({Card, "-o", Dir.filePath("out/layout.png"), "--layout", "120x80", "--copies", "5", "--dpi", "127", "--marks", "none"});
+  ASSERT_TRUE(Png.Ok) << Png.Error.toStdString();
+  EXPECT_EQ(Png.Written.size(), 4);
+  EXPECT_EQ(Png.Written.last(), Dir.filePath("out/layout_4.png"));
+  const QImage Back(Dir.filePath("out/layout_3.png"));
+  EXPECT_EQ(Back.size(), QSize(600, 400));
+  // Backs run from the right edge: two copies of 250 pixels 25 apart leave 75 pixels on the left.
+  EXPECT_EQ(Back.pixel(599, 10), kBack);
+  EXPECT_EQ(Back.pixel(74, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(QImage(Dir.filePath("out/layout.png")).pixel(0, 0), kFront);
+}
+
+TEST_F(RenderTool, LayoutPaperFromTheContentLibraryByCaption) {
+  const QString Data = writePaperLibrary(Dir.path());
+  const QString Card = makeCard(2);
+  const RenderResult Result = render({Card, "-o", Dir.filePath("out/a5.pdf"), "--layout", "A5, книжная", "--data", Data});
+  ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
+  EXPECT_EQ(velmino::test::readPdfFacts(Dir.filePath("out/a5.pdf")), (velmino::test::PdfFacts{2, "0 0 420 595"}));
+  const RenderResult Unknown = render({Card, "-o", Dir.filePath("out/b.pdf"), "--layout", "B7", "--data", Data});
+  EXPECT_FALSE(Unknown.Ok);
+  EXPECT_EQ(Unknown.Error, "--layout B7: no such paper (WxH in millimetres, or one of \"A5, книжная\")");
+  const RenderResult Crowded = render({Card, "-o", Dir.filePath("out/c.pdf"), "--layout", "120x80", "--margins", "60"});
+  EXPECT_FALSE(Crowded.Ok);
+  EXPECT_EQ(render({Card, "-o", Dir.filePath("out/d.gif"), "--layout", "120x80"}).Ok, false);
+  EXPECT_EQ(outputs(), QStringList{"a5.pdf"});
+}

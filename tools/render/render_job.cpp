@@ -11,6 +11,9 @@
 #include "imaging/bitmap.h"
 #include "imaging/file_helpers.h"
 #include "imaging/image_files.h"
+#include "library/folder_manager.h"
+#include "library/preset_manager.h"
+#include "library/print_paper.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
@@ -20,6 +23,9 @@ namespace {
 
 const QStringList kProjectExtensions{".vpf", ".vtf", ".ctf"};
 const QStringList kImageExtensions{".jpg", ".jpeg", ".png", ".bmp", ".tga", ".tif", ".gif"};
+const QStringList kLayoutExtensions{".pdf", ".tif", ".tiff", ".png", ".jpg", ".jpeg"};
+// A layout without --dpi is laid out at print resolution.
+constexpr float kLayoutDpi = 300;
 
 RenderResult failure(const QString& Message) {
   RenderResult Result;
@@ -223,6 +229,84 @@ QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, Q
   return {};
 }
 
+// The paper of --layout in pixels at Dpi: WxH millimetres, else a caption of "PrintPreset.son" of the
+// content library; empty with the reason in Error.
+QSize layoutPaper(const RenderOptions& Options, float Dpi, QString& Error) {
+  if (const std::optional<QSizeF> Mm = ParsePaperMm(Options.Paper)) return PaperSizeMm(*Mm, Dpi);
+  TManagerFolder Folders;
+  Folders.SetWorkFolder(QDir::cleanPath(renderDataFolder(Options) + QStringLiteral("..")));
+  TManagerPreset Presets(&Folders);
+  if (!Folders.LoadSon(QStringLiteral("Folder.son")) || !Presets.LoadSon(kPrintPresetFile)) {
+    Error = QStringLiteral("--layout %1: not WxH in millimetres, and the paper formats cannot be read (%2)")
+                .arg(Options.Paper, Folders.ErrorString().isEmpty() ? Presets.ErrorString() : Folders.ErrorString());
+    return {};
+  }
+  const TManagerPagePreset* Preset = FindPaperPreset(Presets, Options.Paper);
+  if (!Preset) {
+    QStringList Captions;
+    for (const TManagerPagePreset* Each : Presets.Page()) Captions << '"' + Each->Caption() + '"';
+    Error = QStringLiteral("--layout %1: no such paper (WxH in millimetres, or one of %2)").arg(Options.Paper, Captions.join(", "));
+    return {};
+  }
+  const QSize Paper = PresetPaperSize(*Preset, Dpi);
+  if (Paper.isEmpty()) Error = QStringLiteral("--layout %1: the paper format has no size").arg(Options.Paper);
+  return Paper;
+}
+
+// Lays the sheets out on paper and writes the paper pages; the error, or empty with Written filled.
+QString renderLayout(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
+  PrintLayoutSettings Settings;
+  Settings.Dpi = Options.Dpi > 0 ? Options.Dpi : kLayoutDpi;
+  QString Error;
+  Settings.Paper = layoutPaper(Options, Settings.Dpi, Error);
+  if (Settings.Paper.isEmpty()) return Error;
+  Settings.MarginsMm = Options.MarginsMm;
+  Settings.GapMm = Options.GapMm;
+  Settings.BleedMm = Options.BleedMm;
+  Settings.Copies = Options.Copies;
+  Settings.Marks = Options.Marks;
+  TLayoutFileType Type = TLayoutFileType::Pdf;
+  LayoutFileTypeOf(Options.Output, Type);
+  const std::unique_ptr<TPaperSink> Sink = MakeLayoutFileSink(Type, Options.Output, Settings.Dpi, Options.Quality);
+  TProjectSheets Sheets(Project, pmMaket);
+  const PrintLayoutResult Result = RunPrintLayout(Sheets, Settings, *Sink);
+  if (!Result.Ok) return QStringLiteral("%1: %2").arg(Options.Project, Result.Error);
+  const bool Numbered = Type == TLayoutFileType::Png || Type == TLayoutFileType::Jpeg;
+  for (int Page = 0; Page < (Numbered ? Result.Pages : 1); ++Page) Written << LayoutPageFileName(Options.Output, Page);
+  return {};
+}
+
+// "MM" for all four margins, or "L,T,R,B".
+bool parseMargins(const QString& Text, QMarginsF& Margins, QString& Error) {
+  const QStringList Parts = Text.split(',');
+  std::vector<double> Values;
+  for (const QString& Part : Parts) {
+    double Value = 0;
+    if (!parseNumber(QStringLiteral("--margins"), Part.trimmed(), 0, 1000, Value, Error)) return false;
+    Values.push_back(Value);
+  }
+  if (Values.size() == 1) Values.assign(4, Values.front());
+  if (Values.size() != 4) {
+    Error = QStringLiteral("--margins: %1 is not MM or LEFT,TOP,RIGHT,BOTTOM").arg(Text);
+    return false;
+  }
+  Margins = QMarginsF(Values[0], Values[1], Values[2], Values[3]);
+  return true;
+}
+
+bool parseMarks(const QString& Text, TCropMarks& Marks, QString& Error) {
+  const std::pair<const char*, TCropMarks> Names[] = {
+      {"none", TCropMarks::None}, {"crosses", TCropMarks::Crosses}, {"lines", TCropMarks::Lines}};
+  for (const auto& [Name, Value] : Names) {
+    if (Text == QLatin1String(Name)) {
+      Marks = Value;
+      return true;
+    }
+  }
+  Error = QStringLiteral("--marks: %1 is not none, crosses or lines").arg(Text);
+  return false;
+}
+
 }  // namespace
 
 void removeRenderLeftovers() {
@@ -237,6 +321,8 @@ void removeRenderLeftovers() {
 QString renderUsage() {
   return QStringLiteral(
       "Usage: velmino-render PROJECT -o OUT [--dpi N] [--sheet K] [--bleed MM] [--quality Q] [--data DIR]\n"
+      "       velmino-render PROJECT -o OUT --layout PAPER [--copies N] [--marks none|crosses|lines]\n"
+      "                      [--gap MM] [--margins MM] [--bleed MM] [--dpi N] [--quality Q] [--data DIR]\n"
       "\n"
       "Renders the sheets of a Velmino card (PROJECT: .vpf project, .vtf template or .ctf collage template)\n"
       "at release quality and writes them as image files. A card of two pages (front and back) or four\n"
@@ -250,6 +336,18 @@ QString renderUsage() {
       "  --quality Q   JPEG quality 1 to 100 (default 80)\n"
       "  --data DIR    content library for images the card takes from it\n"
       "                (default: ~/.local/share/Tavrin Software/Velmino/Data)\n"
+      "\n"
+      "Print layout: copies of both sheets on paper pages, the back sheets mirrored to land behind\n"
+      "their fronts, as the print window lays them out:\n"
+      "  --layout PAPER  paper: a caption of the content library's PrintPreset.son (\"A4, книжная\")\n"
+      "                  or WxH in millimetres (210x297). OUT then ends in .pdf, .tif (one multi-page\n"
+      "                  file), .png or .jpg (one file per paper page: NAME.EXT, NAME_2.EXT, ...)\n"
+      "  --copies N      copies of each sheet, 1 to 100 (default 1)\n"
+      "  --marks M       crop marks: none, crosses (default) or lines\n"
+      "  --gap MM        between copies (default 5)\n"
+      "  --margins MM    all four, or LEFT,TOP,RIGHT,BOTTOM (default 0)\n"
+      "  --bleed, --quality and --dpi (default 300) apply to the layout as well\n"
+      "\n"
       "  -h, --help    this text\n"
       "\n"
       "Prints each file written, one per line, and exits 0. Any failure prints one line on standard\n"
@@ -289,6 +387,18 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
       Ok = number(Options.Quality, 1, 100);
     } else if (Arg == "--data") {
       Ok = value(Options.DataFolder);
+    } else if (Arg == "--layout") {
+      Ok = value(Options.Paper);
+    } else if (Arg == "--copies") {
+      Ok = number(Options.Copies, 1, 100);
+    } else if (Arg == "--gap") {
+      Ok = number(Options.GapMm, 0, 1000);
+    } else if (Arg == "--marks") {
+      QString Text;
+      Ok = value(Text) && parseMarks(Text, Options.Marks, Error);
+    } else if (Arg == "--margins") {
+      QString Text;
+      Ok = value(Text) && parseMargins(Text, Options.MarginsMm, Error);
     } else if (Arg.startsWith('-') && Arg.size() > 1) {
       Error = QStringLiteral("unknown option %1 (see --help)").arg(Arg);
       return false;
@@ -318,7 +428,11 @@ RenderResult renderProject(const RenderOptions& Options) {
     return failure(QStringLiteral("%1: not a project file (.vpf, .vtf or .ctf)").arg(Options.Project));
   }
   if (!QFileInfo(Options.Project).isFile()) return failure(QStringLiteral("%1: no such file").arg(Options.Project));
-  if (!kImageExtensions.contains(imageFileExtension(Options.Output))) {
+  if (!Options.Paper.isEmpty()) {
+    if (!kLayoutExtensions.contains(imageFileExtension(Options.Output))) {
+      return failure(QStringLiteral("%1: unknown layout format (use .pdf, .tif, .png or .jpg)").arg(Options.Output));
+    }
+  } else if (!kImageExtensions.contains(imageFileExtension(Options.Output))) {
     return failure(QStringLiteral("%1: unknown image format (use .jpg, .jpeg, .png, .bmp, .tga, .tif or .gif)")
                        .arg(Options.Output));
   }
@@ -345,7 +459,8 @@ RenderResult renderProject(const RenderOptions& Options) {
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
     } else {
-      Result.Error = renderSheets(Project, Options, Result.Written);
+      Result.Error = Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
+                                             : renderLayout(Project, Options, Result.Written);
       Result.Ok = Result.Error.isEmpty();
     }
     // Files of the card are named as inside it, not by where they were unpacked.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/print_layout.h"
+
 // A sheet, and the background of each of its pages, may have at most this many pixels (4 bytes each):
 // a larger one is refused before anything is allocated.
 constexpr qint64 kMaxSheetPixels = 200'000'000;
@@ -17,6 +19,12 @@ struct RenderOptions {
   float BleedMm = 0;
   int Quality = 80;     // JPEG quality
   QString DataFolder;   // content library for "$DataFolder$" references; empty: the user's
+  // Print layout (--layout): copies of the sheets on paper pages, written as PDF, TIFF, PNG or JPEG.
+  QString Paper;         // a paper caption of "PrintPreset.son", or WxH in millimetres; empty: no layout
+  int Copies = 1;
+  TCropMarks Marks = TCropMarks::Crosses;
+  double GapMm = 5;
+  QMarginsF MarginsMm;
 };
 
 struct RenderResult {

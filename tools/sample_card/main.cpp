@@ -1,5 +1,5 @@
-// velmino-sample-card [--print] OUT.vpf: builds the sample card through the model and saves it.
-// --print makes the benchmark's card instead (printCardRecipe).
+// velmino-sample-card [--print|--photo] OUT.vpf: builds the sample card through the model and saves it.
+// --print and --photo make the benchmarks' cards instead (printCardRecipe, photoCardRecipe).
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -13,12 +13,12 @@ int main(int argc, char** argv) {
   bootstrapVelmino();
   QStringList Arguments = App.arguments();
   SampleCardRecipe Recipe;
-  if (Arguments.size() == 3 && Arguments[1] == "--print") {
-    Recipe = printCardRecipe();
+  if (Arguments.size() == 3 && (Arguments[1] == "--print" || Arguments[1] == "--photo")) {
+    Recipe = Arguments[1] == "--print" ? printCardRecipe() : photoCardRecipe();
     Arguments.removeAt(1);
   }
   if (Arguments.size() != 2) {
-    std::fprintf(stderr, "usage: velmino-sample-card [--print] OUT.vpf\n");
+    std::fprintf(stderr, "usage: velmino-sample-card [--print|--photo] OUT.vpf\n");
     return 2;
   }
   QTemporaryDir Assets;

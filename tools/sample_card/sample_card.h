@@ -41,6 +41,12 @@ inline SampleCardRecipe printCardRecipe() {
           .PhotoOnEveryPage = true, .FiltersPerPhoto = 2, .ClipartsPerPage = 2};
 }
 
+// The layout benchmark's card: 10 x 15 cm photo pages at 300 dpi, a 12-megapixel photo on each.
+inline SampleCardRecipe photoCardRecipe() {
+  return {.PageWidthMm = 150, .PageHeightMm = 100, .Dpi = 300, .PhotoWidth = 4000, .PhotoHeight = 3000,
+          .PhotoOnEveryPage = true, .FiltersPerPhoto = 1, .ClipartsPerPage = 1};
+}
+
 // The sample photo: sky, sun and two hills, at any size. The sample card shows it; the content library
 // previews frames and filters on it.
 QImage sampleLandscape(int Width, int Height);

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "app/appearance/appearance.h"
+#include "app/export/export_commands.h"
 #include "app/galleries/galleries.h"
 #include "app/main_window/about_window.h"
 #include "app/main_window/layer_commands.h"
@@ -207,6 +208,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   setStateFromPath();
   Galleries& GalleryBar = installGalleries(*this);
   connect(&installAppearance(*this, FDialogs), &TWAppearance::skinSwitched, &GalleryBar, &Galleries::DoInitSkin);
+  installExportCommands(*this, FDialogs);
 }
 
 TWVelminoMain::~TWVelminoMain() {

@@ -4,12 +4,17 @@
 
 #include <QString>
 
+class QImage;
 class QUrl;
 class QWidget;
+class TGR32_ImageEnSaveProp;
+enum class TLayoutFileType;
 
 namespace velmino {
 
 enum class SaveAnswer { Yes, No, Cancel };
+// What the user wants done with a file just saved.
+enum class OpenSavedAnswer { None, OpenFile, OpenFolder };
 
 class UserDialogs {
  public:
@@ -31,6 +36,26 @@ class UserDialogs {
   // Layer commands
   // An image file of any readable format, the dialog starting at Current; empty when cancelled.
   virtual QString openImageFileFrom(QWidget* Parent, const QString& Current) = 0;
+
+  // Export and printing
+  // The image export dialog (JPEG, PNG, BMP, TGA, TIFF, GIF; the extension picks the format); empty
+  // when cancelled.
+  virtual QString saveImageFile(QWidget* Parent) = 0;
+  // TWSaveAsJpeg, "Параметры сохранения JPEG": true with the chosen settings in Jpeg on "Сохранить".
+  virtual bool askJpegSettings(QWidget* Parent, TGR32_ImageEnSaveProp& Jpeg) = 0;
+  // TWJpegProperty, "Настройка качества JPEG": the sheet beside its JPEG encoding; true with the
+  // settings in Jpeg and the chosen file in FileName on "Сохранить".
+  virtual bool jpegQuality(QWidget* Parent, const QImage& Sheet, TGR32_ImageEnSaveProp& Jpeg, QString& FileName) = 0;
+  // TWRequestOpen: "Файл успешно сохранен. Хотите открыть его для просмотра?"
+  virtual OpenSavedAnswer askOpenSaved(QWidget* Parent) = 0;
+  // The layout save dialog, its default extension following Type; empty when cancelled.
+  virtual QString saveLayoutFile(QWidget* Parent, TLayoutFileType Type) = 0;
+  // Between the sides of a print: true when the paper was turned over ("ОК"), false on "Отмена".
+  virtual bool askTurnOver(QWidget* Parent) = 0;
+  // Makes File the desktop wallpaper (not tiled); false when the desktop refused.
+  virtual bool setWallpaper(const QString& File) = 0;
+  // Shows File selected in the file manager, else opens its folder.
+  virtual void showInFolder(const QString& File) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -44,6 +69,16 @@ class QtUserDialogs : public UserDialogs {
 
   // Layer commands
   QString openImageFileFrom(QWidget* Parent, const QString& Current) override;
+
+  // Export and printing
+  QString saveImageFile(QWidget* Parent) override;
+  bool askJpegSettings(QWidget* Parent, TGR32_ImageEnSaveProp& Jpeg) override;
+  bool jpegQuality(QWidget* Parent, const QImage& Sheet, TGR32_ImageEnSaveProp& Jpeg, QString& FileName) override;
+  OpenSavedAnswer askOpenSaved(QWidget* Parent) override;
+  QString saveLayoutFile(QWidget* Parent, TLayoutFileType Type) override;
+  bool askTurnOver(QWidget* Parent) override;
+  bool setWallpaper(const QString& File) override;
+  void showInFolder(const QString& File) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
@@ -51,5 +86,10 @@ QString projectOpenFilter();
 QString imageOpenFilter();
 // Name with ".vpf" appended when it has no extension.
 QString withProjectExtension(const QString& Name);
+// The filters of the image export dialog and of the layout save dialog (Qt's ";;" form), and the
+// extension the layout dialog adds by default for Type.
+QString imageExportFilter();
+QString layoutSaveFilter();
+QString layoutDefaultSuffix(TLayoutFileType Type);
 
 }  // namespace velmino
