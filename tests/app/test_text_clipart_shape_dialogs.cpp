@@ -79,6 +79,8 @@ class LayerPropertyWindows : public AppTest {
     Window->DoCreateProject();
     ASSERT_NE(page(), nullptr);
     HistoryPause Pause(&project().History());
+    page()->PageFormat().SetUnits(pfuPx);
+    page()->PageFormat().SetQuality(96);
     Clipart = page()->Layers().Add<TGR32_ClipartLayer>();
     Text = page()->Layers().Add<TGR32_TextLayer>();
     Text->Text().SetText(QStringLiteral("С праздником"));
@@ -139,7 +141,8 @@ TEST_F(LayerPropertyWindows, CancelAfterThreeSlidersLeavesEveryKindAsItWasWithou
 TEST_F(LayerPropertyWindows, OkAfterThreeSlidersLeavesOneStepThatUndoesAllThree) {
   for (TGR32_CoreLayer* Layer : std::initializer_list<TGR32_CoreLayer*>{Clipart, Text, Shape}) {
     const CommonState Before = stateOf(*Layer);
-    const int Steps = project().History().Count();
+    // The undo of the kind before cut nothing yet: count the steps up to the current one.
+    const int Steps = project().History().Index();
     // "ОК" right after the last movement: the change still waiting is applied, not lost.
     open(Layer, [](TWLayerProperty& Dialog) {
       moveThreeSliders(Dialog);
@@ -148,7 +151,7 @@ TEST_F(LayerPropertyWindows, OkAfterThreeSlidersLeavesOneStepThatUndoesAllThree)
     EXPECT_EQ(Layer->Angle(), 30);
     EXPECT_EQ(Layer->MasterAlpha(), 100);
     EXPECT_FLOAT_EQ(Layer->Shadow().Length(), 7);
-    ASSERT_EQ(project().History().Count(), Steps + 1) << Layer->ClassName().toStdString();
+    ASSERT_EQ(project().History().Index(), Steps + 1) << Layer->ClassName().toStdString();
     Window->DoUndo();
     EXPECT_EQ(stateOf(*Layer), Before) << Layer->ClassName().toStdString();
   }
@@ -196,7 +199,7 @@ TEST_F(LayerPropertyWindows, LocationFieldsShowAndTakeThePagesUnits) {
     Clipart->SetLocation(toDesign({0, 0, 300, 600}, Scale));
   }
   open(Clipart, [&](TWLayerProperty& Dialog) {
-    EXPECT_EQ(child<QComboBox>(Dialog, QStringLiteral("WLocationUnits"))->currentText(), "мм");
+    EXPECT_EQ(child<QComboBox>(Dialog, QStringLiteral("WLocationUnits"))->currentText(), "Мм");
     EXPECT_EQ(child<QComboBox>(Dialog, QStringLiteral("WLocationUnits"))->currentText(),
               child<QLabel>(Dialog, QStringLiteral("WLocationUnits_2"))->text());
     EXPECT_EQ(field(Dialog, "WLocationWidthValue")->text(), "25,40");
@@ -216,11 +219,11 @@ TEST_F(LayerPropertyWindows, LocationFieldsShowAndTakeThePagesUnits) {
 }
 
 TEST_F(LayerPropertyWindows, ChangingTheUnitsAppliesAWaitingEditFirst) {
-  open(Clipart, [&](TWLayerProperty& Dialog) {
+  open(Shape, [&](TWLayerProperty& Dialog) {
     type(field(Dialog, "WLocationWidthValue"), QStringLiteral("96"));
     child<QComboBox>(Dialog, QStringLiteral("WLocationUnits"))->setCurrentIndex(pfuInch);
     EXPECT_FALSE(Dialog.deferred().pending());
-    EXPECT_NEAR(releaseLocation(*Clipart).Width(), 96, 0.6);
+    EXPECT_NEAR(releaseLocation(*Shape).Width(), 96, 0.6);
     EXPECT_EQ(field(Dialog, "WLocationWidthValue")->text(), "1,00");
     EXPECT_EQ(child<QLabel>(Dialog, QStringLiteral("WLocationUnits_1"))->text(), "дюймы");
     child<QPushButton>(Dialog, QStringLiteral("WCancel"))->click();

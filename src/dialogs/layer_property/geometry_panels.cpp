@@ -75,8 +75,8 @@ void GeometryPanels::bindActions(DeferredApply& Deferred) {
   armOn(Deferred, FTriangleType, [this](int Index) {
     if (auto* Triangle = builder<TGR32_TriangleShape>()) Triangle->SetTypes(TGR32_TriangleShapeType(Index));
   });
+  connect(FRectangleRounded, &QCheckBox::toggled, FRectangleRadius, &QWidget::setEnabled);
   armOn(Deferred, FRectangleRounded, [this](bool Checked) {
-    FRectangleRadius->setEnabled(Checked);
     if (auto* Rectangle = builder<TGR32_RectangleShape>()) Rectangle->SetRounded(Checked);
   });
   armOn(Deferred, FRectangleRadius, [this](int Value) {

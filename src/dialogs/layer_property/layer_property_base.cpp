@@ -173,10 +173,8 @@ void TWLayerProperty::bindCommon() {
     FAngle->setValue(int(std::lround(Value)));
   });
   armOn(FAlpha, [this](int Value) { FLayer->SetMasterAlpha(Value); });
-  armOn(FShadowEnable, [this](bool Checked) {
-    FLayer->Shadow().SetEnable(Checked);
-    enableShadowControls(Checked);
-  });
+  connect(FShadowEnable, &QCheckBox::toggled, this, &TWLayerProperty::enableShadowControls);
+  armOn(FShadowEnable, [this](bool Checked) { FLayer->Shadow().SetEnable(Checked); });
   connect(FShadowColour, &QPushButton::clicked, this, [this] {
     chooseColour(FShadowColour, FLayer->Shadow().Color(), [this](TColor32 Colour) { FLayer->Shadow().SetColor(Colour); });
   });

@@ -128,10 +128,8 @@ ContourGroup::ContourGroup(const StyleControlsContext& Context, int MinLength, i
   Grid->setColumnStretch(1, 1);
 
   DeferredApply& Deferred = FContext.Deferred;
-  armOn(Deferred, FEnable, [this](bool Checked) {
-    FContext.Target()->setContureEnable(Checked);
-    enableControls(Checked);
-  });
+  connect(FEnable, &QCheckBox::toggled, this, &ContourGroup::enableControls);
+  armOn(Deferred, FEnable, [this](bool Checked) { FContext.Target()->setContureEnable(Checked); });
   connect(FColour, &QPushButton::clicked, this, [this] {
     chooseColourInto(FContext.Deferred, FContext.Dialogs, FContext.Window, FColour, FContext.Target()->contureColor(),
                      [this](TColor32 Colour) { FContext.Target()->setContureColor(Colour); });
