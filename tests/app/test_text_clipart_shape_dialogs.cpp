@@ -3,6 +3,9 @@
 // the shape's geometry, the saved text styles and the style gallery.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include "dialogs/layer_property/geometry_panels.h"
 #include "dialogs/layer_property/shape_property.h"
 #include "dialogs/layer_property/text_property.h"
+#include "dialogs/shape_editor/editor_shape.h"
 #include "dialogs/text/text_char_set.h"
 #include "dialogs/text/text_style_gallery.h"
 #include "dialogs/text/text_styles.h"
@@ -426,6 +430,52 @@ TEST_F(LayerPropertyWindows, LanguageChooserRefillsTheFontsAndTheButtonSaysWhich
     child<QPushButton>(Dialog, QStringLiteral("WCancel"))->click();
   });
   EXPECT_EQ(FontList().charset(), kFontCharsetCyrillic);
+}
+
+TEST_F(LayerPropertyWindows, ShapeEditorStoresTheShapeWithItsThumbnailOnOk) {
+  TWEditorShape& Editor = propertyWindows(*Window).shapeEditor();
+  ASSERT_NE(Editor.shape(), nullptr);
+  EXPECT_EQ(Editor.shape()->Shape().Builder(), nullptr) << "a new shape starts without an outline";
+  const QString Folder = Window->Folders().GetDefaultFolder(QStringLiteral("Shape"));
+  const auto storedFiles = [&Folder] {
+    return QDir(Folder).entryList({QStringLiteral("*.son"), QStringLiteral("*.jpg")}, QDir::Files);
+  };
+  const QStringList Before = storedFiles();
+  whenModal<TWEditorShape>([](TWEditorShape& Dialog) {
+    auto* Types = child<QComboBox>(Dialog, QStringLiteral("WTypesValue"));
+    Types->setCurrentIndex(3);  // "Овал": no geometry of its own
+    Dialog.deferred().fire();
+    EXPECT_FALSE(child<QWidget>(Dialog, QStringLiteral("WStarPanel"))->isVisibleTo(&Dialog));
+    Types->setCurrentIndex(1);  // "Звезда"
+    Dialog.deferred().fire();
+    EXPECT_TRUE(child<QWidget>(Dialog, QStringLiteral("WStarPanel"))->isVisibleTo(&Dialog));
+    slider(Dialog, "WStarBeamCountValue")->setValue(7);
+    child<QPushButton>(Dialog, QStringLiteral("WOk"))->click();
+  });
+  ASSERT_TRUE(Editor.ExecuteShow());
+  QStringList Stored = storedFiles();
+  for (const QString& Old : Before) Stored.removeAll(Old);
+  ASSERT_EQ(Stored.size(), 2);
+  EXPECT_EQ(QFileInfo(Stored[0]).completeBaseName(), QFileInfo(Stored[1]).completeBaseName());
+  EXPECT_FALSE(QImage(QDir(Folder).filePath(QFileInfo(Stored[0]).completeBaseName() + ".jpg")).isNull());
+  TGR32_Shape Loaded;
+  ASSERT_TRUE(Loaded.LoadSon(QDir(Folder).filePath(QFileInfo(Stored[0]).completeBaseName() + ".son")));
+  ASSERT_NE(dynamic_cast<TGR32_StarShape*>(Loaded.Builder()), nullptr);
+  EXPECT_EQ(dynamic_cast<TGR32_StarShape*>(Loaded.Builder())->BeamCount(), 7);
+}
+
+TEST_F(LayerPropertyWindows, ShapeEditorSaysSoWhenTheShapeCannotBeStoredAndLeavesNothing) {
+  TWEditorShape& Editor = propertyWindows(*Window).shapeEditor();
+  const QString Base = Home.filePath(QStringLiteral("shapes/star"));
+  {
+    FileSizeLimit Limit(64);
+    EXPECT_FALSE(Editor.saveShape(Base));
+  }
+  EXPECT_FALSE(QFileInfo::exists(Base + ".son"));
+  EXPECT_FALSE(QFileInfo::exists(Base + ".jpg"));
+  EXPECT_TRUE(Editor.saveShape(Base));
+  EXPECT_TRUE(QFileInfo::exists(Base + ".son"));
+  EXPECT_TRUE(QFileInfo::exists(Base + ".jpg"));
 }
 
 }  // namespace

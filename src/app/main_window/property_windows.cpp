@@ -6,9 +6,11 @@
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_properties.h"
 #include "app/main_window/main_window.h"
+#include "app/main_window/project_view.h"
 #include "dialogs/layer_property/clipart_property.h"
 #include "dialogs/layer_property/shape_property.h"
 #include "dialogs/layer_property/text_property.h"
+#include "dialogs/shape_editor/editor_shape.h"
 #include "dialogs/text/text_style_gallery.h"
 #include "model/image_layer_clipart.h"
 #include "model/project.h"
@@ -80,6 +82,17 @@ TWShapeProperty& PropertyWindows::shape() {
 TWTextStyle& PropertyWindows::textStyles() {
   if (!FTextStyles) FTextStyles = std::make_unique<TWTextStyle>(FDialogs, FWindow.Folders(), &FWindow);
   return *FTextStyles;
+}
+
+TWEditorShape& PropertyWindows::shapeEditor() {
+  return made<TWEditorShape>(FShapeEditor, [this] {
+    const auto MakeView = [](TGR32_CoreProject& Project, QWidget* Parent) {
+      auto* View = new ProjectView(Parent);
+      View->setProject(&Project);
+      return static_cast<QWidget*>(View);
+    };
+    return std::make_unique<TWEditorShape>(FDialogs, FWindow.Folders(), MakeView, &FWindow);
+  });
 }
 
 bool PropertyWindows::openText() { return runOnActive<TGR32_TextLayer>(FWindow, text()); }

@@ -9,6 +9,7 @@
 namespace velmino {
 
 class TWClipartProperty;
+class TWEditorShape;
 class TWShapeProperty;
 class TWTextProperty;
 class TWTextStyle;
@@ -24,6 +25,8 @@ class PropertyWindows : public QObject {
   TWClipartProperty& clipart();
   TWShapeProperty& shape();
   TWTextStyle& textStyles();
+  // The shape editor, with a fresh shape on its first use; ExecuteInit starts another.
+  TWEditorShape& shapeEditor();
 
   // Runs the window of the active layer's kind on it; false when cancelled or there is no such layer.
   bool openText();
@@ -37,6 +40,7 @@ class PropertyWindows : public QObject {
   std::unique_ptr<TWClipartProperty> FClipart;
   std::unique_ptr<TWShapeProperty> FShape;
   std::unique_ptr<TWTextStyle> FTextStyles;
+  std::unique_ptr<TWEditorShape> FShapeEditor;
 };
 
 // Registers the text, clip-art and shape windows as the "Свойства" of their layer kinds.

@@ -148,10 +148,9 @@ void TWLayerProperty::buildShadowGroup() {
   for (int I = 0; I < int(Rows.size()); ++I) {
     auto* Label = new QLabel(Rows[I].first, this);
     Grid->addWidget(Label, I + 1, 0);
-    Grid->addWidget(Rows[I].second, I + 1, 1, Qt::AlignLeft);
+    Grid->addWidget(Rows[I].second, I + 1, 1, Rows[I].second == FShadowColour ? Qt::AlignLeft : Qt::Alignment());
     FShadowControls.insert(FShadowControls.end(), {Label, Rows[I].second});
   }
-  for (QSlider* Slider : {FShadowLength, FShadowSmooth, FShadowAngle}) Slider->setMinimumWidth(200);
   Grid->setColumnStretch(1, 1);
 }
 

@@ -109,7 +109,6 @@ ContourGroup::ContourGroup(const StyleControlsContext& Context, int MinLength, i
   FEnable->setText(QStringLiteral("Контур"));
   FColour = makeSwatchButton(QStringLiteral("WContureColorValue"), this);
   FLength = makeSlider(QStringLiteral("WContureLengthValue"), MinLength, MaxLength, this);
-  FLength->setMinimumWidth(200);
   std::vector<std::pair<QString, QWidget*>> Rows = {{QStringLiteral("Цвет"), FColour}};
   if (WithType) {
     FType = namedWidget<QComboBox>(QStringLiteral("WContureTypeValue"), this);
@@ -122,7 +121,7 @@ ContourGroup::ContourGroup(const StyleControlsContext& Context, int MinLength, i
   for (int I = 0; I < int(Rows.size()); ++I) {
     auto* Label = new QLabel(Rows[I].first, this);
     Grid->addWidget(Label, I + 1, 0);
-    Grid->addWidget(Rows[I].second, I + 1, 1, Qt::AlignLeft);
+    Grid->addWidget(Rows[I].second, I + 1, 1, Rows[I].second == FLength ? Qt::Alignment() : Qt::AlignLeft);
     FControls.insert(FControls.end(), {Label, Rows[I].second});
   }
   Grid->setColumnStretch(1, 1);

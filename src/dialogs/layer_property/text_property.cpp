@@ -68,6 +68,11 @@ void TWTextProperty::buildStyleTab() {
   FFontCharSet->setText(QStringLiteral("Рус"));
   FBold = toggleButton(QStringLiteral("WStyleBoth"), QStringLiteral("Ж"), this);
   FItalic = toggleButton(QStringLiteral("WStyleItalic"), QStringLiteral("К"), this);
+  QFont Bold = FBold->font(), Italic = FItalic->font();
+  Bold.setBold(true);
+  Italic.setItalic(true);
+  FBold->setFont(Bold);
+  FItalic->setFont(Italic);
   FAlign = new QButtonGroup(this);
   const std::array<std::pair<QString, QString>, 3> Aligns = {{{QStringLiteral("WStyleAlignHLeft"), QStringLiteral("◧")},
                                                               {QStringLiteral("WStyleAlignHCenter"), QStringLiteral("◫")},

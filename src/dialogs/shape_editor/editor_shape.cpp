@@ -56,8 +56,8 @@ TWEditorShape::TWEditorShape(UserDialogs& Dialogs, TManagerFolder& Folders, cons
     FDialogs.message(this, QStringLiteral("Внимание"), QString::fromUtf8(Error.what()));
   });
 
-  QWidget* View = MakeView(*FProject, this);
-  View->setObjectName(QStringLiteral("WProject"));
+  FView = MakeView(*FProject, this);
+  FView->setObjectName(QStringLiteral("WProject"));
   buildTabs();
   auto* Ok = namedWidget<QPushButton>(QStringLiteral("WOk"), this);
   Ok->setText(QStringLiteral("ОК"));
@@ -75,13 +75,13 @@ TWEditorShape::TWEditorShape(UserDialogs& Dialogs, TManagerFolder& Folders, cons
   Buttons->addWidget(Cancel);
   Right->addLayout(Buttons);
   auto* Layout = new QHBoxLayout(this);
-  Layout->addWidget(View, 1);
+  Layout->addWidget(FView, 1);
   Layout->addLayout(Right);
 }
 
 TWEditorShape::~TWEditorShape() {
-  FStyle.reset();
-  FShape = nullptr;
+  // The view lets go of the project before the project goes.
+  delete FView;
 }
 
 void TWEditorShape::buildTabs() {

@@ -66,6 +66,7 @@ class TWEditorShape : public QDialog {
   TGR32_ShapeLayer* FShape = nullptr;
   std::unique_ptr<StyleTarget> FStyle;
   DeferredApply* FDeferred;
+  QWidget* FView;
   QTabWidget* FTabs;
   QComboBox* FTypes;
   GeometryPanels* FGeometry;

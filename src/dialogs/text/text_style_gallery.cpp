@@ -51,7 +51,8 @@ QPixmap textStyleSample(const TGR32_Text& Style, QSize Size) {
   Sample.SetText(QStringLiteral("Style"));
   Sample.SetCoreHAlign(tahCenter);
   Sample.SetCoreVAlign(tavCenter);
-  Sample.AdaptiveFontHeight(float(Size.height()));
+  // A little smaller than the cell, so that no glyph touches its edges.
+  Sample.AdaptiveFontHeight(float(Size.height()) * 0.8f);
   TGR32_Bitmap Bitmap;
   Bitmap.SetSize(Size.width(), Size.height());
   Sample.Draw(Bitmap, {0, 0, float(Size.width()), float(Size.height())});
