@@ -3,10 +3,7 @@
 // the contour with its line style.
 #pragma once
 
-#include <memory>
-
-#include "dialogs/layer_property/layer_property_base.h"
-#include "dialogs/layer_property/style_groups.h"
+#include "dialogs/layer_property/styled_layer_property.h"
 
 class TGR32_ShapeLayer;
 
@@ -14,15 +11,13 @@ namespace velmino {
 
 class GeometryPanels;
 
-class TWShapeProperty : public TWLayerProperty {
+class TWShapeProperty : public TWStyledLayerProperty {
   Q_OBJECT
 
  public:
   explicit TWShapeProperty(UserDialogs& Dialogs, QWidget* Parent = nullptr);
   ~TWShapeProperty() override;
 
-  // The galleries' gradient and texture browsers.
-  void setFillBrowsers(FillBrowsers Browsers) { FBrowsers = std::move(Browsers); }
   // Runs the window on Layer; true unless it was cancelled.
   bool ExecuteShow(TGR32_ShapeLayer& Layer);
 
@@ -33,12 +28,8 @@ class TWShapeProperty : public TWLayerProperty {
  private:
   TGR32_ShapeLayer& shapeLayer() const;
 
-  FillBrowsers FBrowsers;
-  std::unique_ptr<StyleTarget> FStyle;
   QWidget* FGeometryTab;
   GeometryPanels* FGeometry;
-  FillGroup* FFill;
-  ContourGroup* FContour;
 };
 
 }  // namespace velmino

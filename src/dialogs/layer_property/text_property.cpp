@@ -38,22 +38,13 @@ QToolButton* toggleButton(const QString& Name, const QString& Caption, QWidget* 
 }  // namespace
 
 TWTextProperty::TWTextProperty(UserDialogs& Dialogs, TManagerFolder& Folders, QWidget* Parent)
-    : TWLayerProperty({QStringLiteral("TWTextProperty"), QStringLiteral("Свойства текста"), QSize(500, 500),
+    : TWStyledLayerProperty({QStringLiteral("TWTextProperty"), QStringLiteral("Свойства текста"), QSize(500, 500),
                        lowerUnitCaptions()},
                       Dialogs, Parent),
       FFolders(Folders),
       FCharSet(new TWTextCharSet(this)) {
   buildStyleTab();
-  const StyleControlsContext Context{deferred(), Dialogs, this, [this] { return FStyle.get(); }, FBrowsers};
-  QVBoxLayout& Fill = addTab(QStringLiteral("Заливка"));
-  FFill = new FillGroup(Context, this);
-  Fill.addWidget(FFill);
-  Fill.addStretch();
-  QVBoxLayout& Effects = addTab(QStringLiteral("Эффекты"));
-  FContour = new ContourGroup(Context, 0, 100, false, this);
-  Effects.addWidget(FContour);
-  Effects.addWidget(shadowGroup());
-  Effects.addStretch();
+  addStyleTabs(0, 100, false);
   mainLayout().addStretch();
   bindStyleTab();
 }
@@ -140,12 +131,7 @@ void TWTextProperty::setStyleIcons(const std::array<QIcon, 5>& Icons) {
   }
 }
 
-bool TWTextProperty::ExecuteShow(TGR32_TextLayer& Layer) {
-  FStyle = styleOf(Layer.Text());
-  const bool Result = run(Layer);
-  FStyle.reset();
-  return Result;
-}
+bool TWTextProperty::ExecuteShow(TGR32_TextLayer& Layer) { return runStyled(Layer, styleOf(Layer.Text())); }
 
 TGR32_TextLayer& TWTextProperty::textLayer() const { return static_cast<TGR32_TextLayer&>(*layer()); }
 
@@ -183,8 +169,7 @@ void TWTextProperty::DoRefresh() {
   FItalic->setChecked(Text.FontStyle() & fsItalic);
   FAlign->button(int(Text.CoreHAlign()))->setChecked(true);
   FLineOffset->setValue(int(std::lround(Text.CoreLineOffset() * 100)));
-  FFill->refresh(*FStyle);
-  FContour->refresh(*FStyle);
+  refreshStyle();
 }
 
 }  // namespace velmino

@@ -5,10 +5,8 @@
 
 #include <QIcon>
 #include <array>
-#include <memory>
 
-#include "dialogs/layer_property/layer_property_base.h"
-#include "dialogs/layer_property/style_groups.h"
+#include "dialogs/layer_property/styled_layer_property.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -21,7 +19,7 @@ namespace velmino {
 
 class TWTextCharSet;
 
-class TWTextProperty : public TWLayerProperty {
+class TWTextProperty : public TWStyledLayerProperty {
   Q_OBJECT
 
  public:
@@ -29,7 +27,6 @@ class TWTextProperty : public TWLayerProperty {
   TWTextProperty(UserDialogs& Dialogs, TManagerFolder& Folders, QWidget* Parent = nullptr);
   ~TWTextProperty() override;
 
-  void setFillBrowsers(FillBrowsers Browsers) { FBrowsers = std::move(Browsers); }
   // The main window's text icons: bold, italic, align left, centre, right.
   void setStyleIcons(const std::array<QIcon, 5>& Icons);
   // Runs the window on Layer; true unless it was cancelled.
@@ -50,8 +47,6 @@ class TWTextProperty : public TWLayerProperty {
   TGR32_TextLayer& textLayer() const;
 
   TManagerFolder& FFolders;
-  FillBrowsers FBrowsers;
-  std::unique_ptr<StyleTarget> FStyle;
   TWTextCharSet* FCharSet;
   QPlainTextEdit* FText;
   QComboBox* FFontName;
@@ -61,8 +56,6 @@ class TWTextProperty : public TWLayerProperty {
   QButtonGroup* FAlign;
   QSlider* FLineOffset;
   QPushButton* FSaveStyle;
-  FillGroup* FFill;
-  ContourGroup* FContour;
 };
 
 }  // namespace velmino
