@@ -251,9 +251,11 @@ TEST_F(LayerPropertyWindows, SidesBeyondTenThousandPixelsAndNonNumbersAreRefused
       EXPECT_EQ(Dialog.hint().field(), field(Dialog, Refused.Field)) << Refused.Field;
       EXPECT_EQ(Dialog.hint().text(), "Не допустимое значение");
     }
-    // "ОК" does not close over a value it cannot use.
+    // "ОК" right after typing a value it cannot use stays open and shows why.
+    type(field(Dialog, "WLocationWidthValue"), QStringLiteral("-"));
     child<QPushButton>(Dialog, QStringLiteral("WOk"))->click();
     EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.hint().field(), field(Dialog, "WLocationWidthValue"));
 
     type(field(Dialog, "WLocationWidthValue"), QStringLiteral("10000"));
     Dialog.ExecuteTimer();

@@ -267,8 +267,9 @@ void TWLayerProperty::failed(const std::exception& Error) {
 }
 
 void TWLayerProperty::accept() {
+  const bool Waiting = FDeferred->pending();
   FDeferred->fire();
-  if (FHint->field() || FFailed) return;
+  if (FFailed || (Waiting && FHint->field())) return;
   QDialog::accept();
 }
 

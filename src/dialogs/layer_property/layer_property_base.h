@@ -86,7 +86,8 @@ class TWLayerProperty : public QDialog {
   DeferredApply& deferred() const { return *FDeferred; }
   HintWindow& hint() const { return *FHint; }
 
-  // "ОК" first applies a change still waiting; it stays open when that change could not be used.
+  // "ОК" first applies a change still waiting; it stays open when that change could not be used
+  // (the field then shows the layer's value again, so a second "ОК" closes).
   void accept() override;
   void reject() override;
 
