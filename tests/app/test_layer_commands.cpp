@@ -459,7 +459,9 @@ TEST_F(LayerCommands, PropertiesOpenTheWindowOfTheActiveLayersKind) {
   for (LayerKind Kind : {LayerKind::Picture, LayerKind::Text}) {
     setLayerPropertiesOpener(*Window, Kind, [&Opened, Kind] { Opened.push_back(Kind); });
   }
-  for (TGR32_CoreLayer* Layer : std::initializer_list<TGR32_CoreLayer*>{Text, Clipart, Picture}) {
+  // A plain layer is a kind without a window.
+  TGR32_CoreLayer* Plain = page()->Layers().Add<TGR32_CoreLayer>();
+  for (TGR32_CoreLayer* Layer : std::initializer_list<TGR32_CoreLayer*>{Text, Plain, Picture}) {
     select(Layer);
     run(C::LayerProperties);
   }

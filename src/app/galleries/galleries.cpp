@@ -19,7 +19,7 @@
 namespace velmino {
 
 Galleries::Galleries(TWVelminoMain& Main)
-    : QObject(&Main), FMain(Main), FQtWindows(std::make_unique<QtGalleryWindows>(Main.Folders())), FWindows(FQtWindows.get()) {
+    : QObject(&Main), FMain(Main), FQtWindows(std::make_unique<QtGalleryWindows>(Main.Folders(), Main.Dialogs())), FWindows(FQtWindows.get()) {
   setObjectName(QStringLiteral("Galleries"));
   FDragRunner = [](QMimeData* Data, QWidget* Source) {
     auto* Drag = new QDrag(Source);

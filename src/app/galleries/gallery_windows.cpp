@@ -17,7 +17,7 @@ bool QtGalleryWindows::ask(QWidget* Parent, const QString& Caption, const QStrin
 }
 
 std::optional<QColor> QtGalleryWindows::chooseColor(QWidget* Parent, QColor Initial) {
-  return chooseColorKeepingCustom(Parent, Initial);
+  return FDialogs.chooseColour(Parent, Initial);
 }
 
 QString QtGalleryWindows::openImage(QWidget* Parent, const QString& Folder) {
@@ -30,7 +30,8 @@ bool QtGalleryWindows::chooseTexture(QWidget* Parent, QString& Name) {
 }
 
 bool QtGalleryWindows::editGradient(QWidget* Parent, TGR32_Gradient& Gradient) {
-  TWBrowserGradient Browser(FFolders.GetDefaultFolder(QStringLiteral("Gradient")), chooseColorKeepingCustom, Parent);
+  const auto ChooseColour = [this](QWidget* Owner, QColor Initial) { return chooseColor(Owner, Initial); };
+  TWBrowserGradient Browser(FFolders.GetDefaultFolder(QStringLiteral("Gradient")), ChooseColour, Parent);
   return Browser.ExecuteShow(Gradient);
 }
 

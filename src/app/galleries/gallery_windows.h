@@ -17,6 +17,8 @@ class TManagerFolder;
 
 namespace velmino {
 
+class UserDialogs;
+
 // Editors of other parts of the program that the galleries open. A gallery button whose editor is not
 // installed stays disabled.
 enum class GalleryEditor { Frame, Shape, TextProperties, TextStyles };
@@ -49,8 +51,9 @@ class QtGalleryWindows : public GalleryWindows {
   using Editor = std::function<bool(QWidget* Parent)>;
   using FilterDialog = std::function<bool(QWidget* Parent, TGR32_CoreFilter& Filter)>;
 
-  // Folders gives the active "Texture", "Gradient" and "Language" folders; it must outlive this.
-  explicit QtGalleryWindows(const TManagerFolder& Folders) : FFolders(Folders) {}
+  // Folders gives the active "Texture", "Gradient" and "Language" folders; Dialogs gives the colour
+  // dialog. Both must outlive this.
+  QtGalleryWindows(const TManagerFolder& Folders, UserDialogs& Dialogs) : FFolders(Folders), FDialogs(Dialogs) {}
 
   // Installed by the parts that own these windows.
   void setEditor(GalleryEditor Which, Editor Run) { FEditors[Which] = std::move(Run); }
@@ -69,6 +72,7 @@ class QtGalleryWindows : public GalleryWindows {
 
  private:
   const TManagerFolder& FFolders;
+  UserDialogs& FDialogs;
   std::map<GalleryEditor, Editor> FEditors;
   FilterDialog FFilterDialog;
 };

@@ -157,7 +157,7 @@ QWidget* TWTextView::buildTextTab() {
     changeText([](TGR32_TextLayer& Layer) { Layer.Text().SetFontStyle(Layer.Text().FontStyle() ^ fsItalic); });
   });
   connect(FProperties, &QPushButton::clicked, this, [this] { windows().runEditor(main().window(), GalleryEditor::TextProperties); });
-  connect(FStyles, &QPushButton::clicked, this, [this] { windows().runEditor(main().window(), GalleryEditor::TextStyles); });
+  connect(FStyles, &QPushButton::clicked, this, [this] { windows().runEditor(FStyles, GalleryEditor::TextStyles); });
   fillFonts();
   // "Arial" first; where it is not installed, the face the system puts in its place.
   int Arial = FFonts->findText(QStringLiteral("Arial"));

@@ -16,7 +16,6 @@ class LayerPropertiesOpeners : public QObject {
  public:
   explicit LayerPropertiesOpeners(TWVelminoMain& Window) : QObject(&Window), FWindow(Window) {
     setObjectName(QStringLiteral("LayerPropertiesOpeners"));
-    Window.setCommandHandler(Command::LayerProperties, [this] { openForActiveLayer(); });
   }
 
   static LayerPropertiesOpeners& of(TWVelminoMain& Window) {
@@ -24,7 +23,11 @@ class LayerPropertiesOpeners : public QObject {
     return Existing ? *Existing : *new LayerPropertiesOpeners(Window);
   }
 
-  void set(LayerKind Kind, LayerPropertiesOpener Open) { FOpeners[Kind] = std::move(Open); }
+  // Registering an opener (again) makes the command open by kind, whatever handled it meanwhile.
+  void set(LayerKind Kind, LayerPropertiesOpener Open) {
+    FOpeners[Kind] = std::move(Open);
+    FWindow.setCommandHandler(Command::LayerProperties, [this] { openForActiveLayer(); });
+  }
 
  private:
   void openForActiveLayer() {

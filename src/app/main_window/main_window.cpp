@@ -31,6 +31,7 @@
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_menus.h"
 #include "app/main_window/main_texts.h"
+#include "app/main_window/property_windows.h"
 #include "app/main_window/project_view.h"
 #include "app/main_window/recent_link.h"
 #include "dialogs/common/app_constants.h"
@@ -207,6 +208,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   StatusTimer->start(250);
   setStateFromPath();
   Galleries& GalleryBar = installGalleries(*this);
+  installPropertyWindows(*this, FDialogs).attachGalleries(GalleryBar);
   connect(&installAppearance(*this, FDialogs), &TWAppearance::skinSwitched, &GalleryBar, &Galleries::DoInitSkin);
   installExportCommands(*this, FDialogs);
 }

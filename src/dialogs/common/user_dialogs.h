@@ -2,7 +2,9 @@
 // answer them without a person. QtUserDialogs shows the real windows.
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <optional>
 
 class QImage;
 class QUrl;
@@ -56,6 +58,12 @@ class UserDialogs {
   virtual bool setWallpaper(const QString& File) = 0;
   // Shows File selected in the file manager, else opens its folder.
   virtual void showInFolder(const QString& File) = 0;
+
+  // Text, clip-art and shape dialogs
+  // The colour dialog starting at Current, its custom colours kept per user; none when cancelled.
+  virtual std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) = 0;
+  // A question with "Да" and "Нет"; true on "Да".
+  virtual bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -79,6 +87,10 @@ class QtUserDialogs : public UserDialogs {
   bool askTurnOver(QWidget* Parent) override;
   bool setWallpaper(const QString& File) override;
   void showInFolder(const QString& File) override;
+
+  // Text, clip-art and shape dialogs
+  std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) override;
+  bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).

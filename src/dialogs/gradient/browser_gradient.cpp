@@ -1,7 +1,6 @@
 #include "dialogs/gradient/browser_gradient.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -13,14 +12,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "dialogs/common/app_constants.h"
 #include "dialogs/thumbnails/thumbnail_view.h"
 #include "imaging/bitmap.h"
 #include "imaging/gradient.h"
@@ -33,7 +30,6 @@ namespace {
 
 constexpr int kMaxColors = 7;
 constexpr int kPreviewSide = 512;
-const QString kCustomColors = QStringLiteral("CustomColors");
 
 QColor toQColor(TColor32 Color) { return QColor::fromRgba(Color); }
 TColor32 toColor32(const QColor& Color) { return TColor32(Color.rgba()) | 0xFF000000u; }
@@ -67,20 +63,6 @@ const std::array<QString, 23>& gradientStyleNames() {
       QStringLiteral("Стрела вниз"), QStringLiteral("В форме алмаза"),
       QStringLiteral("В форме бабочки")};
   return Names;
-}
-
-std::optional<QColor> chooseColorKeepingCustom(QWidget* Parent, QColor Initial) {
-  QSettings Settings(kCompanyName, kProgramName);
-  const QStringList Stored = Settings.value(kCustomColors).toString().split(',', Qt::SkipEmptyParts);
-  for (int I = 0; I < std::min<int>(Stored.size(), QColorDialog::customCount()); ++I) {
-    QColorDialog::setCustomColor(I, QColor(Stored[I]));
-  }
-  const QColor Chosen = QColorDialog::getColor(Initial, Parent);
-  QStringList Custom;
-  for (int I = 0; I < QColorDialog::customCount(); ++I) Custom << QColorDialog::customColor(I).name();
-  Settings.setValue(kCustomColors, Custom.join(','));
-  if (!Chosen.isValid()) return std::nullopt;
-  return Chosen;
 }
 
 // Paints the private gradient over its whole area.

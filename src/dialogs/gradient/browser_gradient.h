@@ -26,9 +26,6 @@ class ThumbnailView;
 
 // The 23 styles in the order of their values.
 const std::array<QString, 23>& gradientStyleNames();
-// The colour dialog whose custom colours are kept in the settings value "CustomColors" between runs;
-// nothing when cancelled.
-std::optional<QColor> chooseColorKeepingCustom(QWidget* Parent, QColor Initial);
 
 class GradientPreview;
 

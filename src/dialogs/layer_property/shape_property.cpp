@@ -1,0 +1,44 @@
+#include "dialogs/layer_property/shape_property.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/layer_property/geometry_panels.h"
+#include "text_shapes/shape_layer.h"
+
+namespace velmino {
+
+namespace {
+
+constexpr int kFillTab = 2;
+
+}  // namespace
+
+TWShapeProperty::TWShapeProperty(UserDialogs& Dialogs, QWidget* Parent)
+    : TWStyledLayerProperty({QStringLiteral("TWShapeProperty"), QStringLiteral("Свойства фигуры"), QSize(440, 500),
+                       lowerUnitCaptions()},
+                      Dialogs, Parent) {
+  QVBoxLayout& Geometry = addTab(QStringLiteral("Геометрия"));
+  FGeometryTab = Geometry.parentWidget();
+  FGeometry = new GeometryPanels(deferred(), [this] { return layer() ? &shapeLayer().Shape() : nullptr; }, FGeometryTab);
+  Geometry.addWidget(FGeometry);
+  addStyleTabs(1, 51, true);
+  mainLayout().addStretch();
+}
+
+TWShapeProperty::~TWShapeProperty() = default;
+
+bool TWShapeProperty::ExecuteShow(TGR32_ShapeLayer& Layer) { return runStyled(Layer, styleOf(Layer.Shape())); }
+
+TGR32_ShapeLayer& TWShapeProperty::shapeLayer() const { return static_cast<TGR32_ShapeLayer&>(*layer()); }
+
+void TWShapeProperty::DoInit() { tabs().setCurrentWidget(tabs().widget(kFillTab)); }
+
+void TWShapeProperty::DoRefresh() {
+  const TGR32_Shape& Shape = shapeLayer().Shape();
+  const bool HasGeometry = FGeometry->refresh(Shape);
+  tabs().setTabVisible(tabs().indexOf(FGeometryTab), HasGeometry);
+  refreshStyle();
+}
+
+}  // namespace velmino
