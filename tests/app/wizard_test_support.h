@@ -124,7 +124,16 @@ void answerModal(std::function<void(D&)> Act) {
     if (!Window && ++*Tries < 200) return;
     Poll->stop();
     Poll->deleteLater();
-    if (Window) Act(*Window);
+    if (!Window) {
+      ADD_FAILURE() << "no modal " << D::staticMetaObject.className() << " showed";
+      return;
+    }
+    Act(*Window);
+    // A window the answer left open would block the test for good.
+    if (Window->isVisible()) {
+      ADD_FAILURE() << "the answered window is still open";
+      Window->reject();
+    }
   });
   Poll->start(10);
 }

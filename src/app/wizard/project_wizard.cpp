@@ -334,17 +334,21 @@ QWidget* TWWizardCreateProject::buildButtons() {
 // ---- steps
 
 bool TWWizardCreateProject::ExecuteShow(TGR32_CoreProject& Project) {
-  begin(Project);
+  restart(Project);
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
   return exec() == QDialog::Accepted;
 }
 
 void TWWizardCreateProject::begin(TGR32_CoreProject& Project) {
+  restart(Project);
+  show();
+}
+
+void TWWizardCreateProject::restart(TGR32_CoreProject& Project) {
   FMain = &Project;
   FMode = ModeNone;
   setResult(QDialog::Rejected);
   showStep(StepKind);
-  show();
 }
 
 void TWWizardCreateProject::chooseMode(int Mode) {

@@ -71,6 +71,8 @@ class TWWizardCreateProject : public QDialog {
   const LastPageFormats& lastFormats() const { return FLast; }
 
  private:
+  // The first tab and no kind chosen, for Project.
+  void restart(TGR32_CoreProject& Project);
   QWidget* buildKindTab();
   QWidget* buildTemplateTab();
   QWidget* buildPhotoTab();

@@ -80,7 +80,16 @@ QImage pageThumbnail(TGR32_CoreProject& Project, bool Blank) {
 
 bool writeTemplate(TGR32_CoreProject& Project, const QString& Target, const QImage& Thumbnail) {
   if (Thumbnail.isNull() || !QDir().mkpath(QFileInfo(Target).absolutePath())) return false;
-  if (!Project.Save(Target, false)) return false;
+  // Saving under another name marks a project saved and untitled; a template is a copy: the project
+  // keeps its path and, unsaved, still asks to be saved.
+  const QString Path = Project.Path();
+  const bool Saved = Project.Saved();
+  const bool Modified = Project.Modifed();
+  const bool Written = Project.Save(Target, false);
+  Project.SetPath(Path);
+  Project.SetSaved(Saved);
+  Project.SetModifed(Modified);
+  if (!Written) return false;
   if (Thumbnail.convertToFormat(QImage::Format_RGB32).save(Target + kThumbnailExtension)) return true;
   QFile::remove(Target);
   return false;

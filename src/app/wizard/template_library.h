@@ -35,7 +35,8 @@ QImage sheetThumbnail(TGR32_CoreProject& Project, bool Blank);
 // The active page at its own pixel size, placeholders as above.
 QImage pageThumbnail(TGR32_CoreProject& Project, bool Blank);
 
-// Writes the project to Target (a ".vtf" name; the project keeps its path) and Thumbnail to Target +
+// Writes the project to Target (a ".vtf" name; the project keeps its path and its saved state) and
+// Thumbnail to Target +
 // ".jpg". False when either fails; a thumbnail that fails removes the template written with it, so
 // that the library holds no template without its picture.
 bool writeTemplate(TGR32_CoreProject& Project, const QString& Target, const QImage& Thumbnail);
