@@ -182,6 +182,7 @@ QWidget* TWWizardCreateProject::buildTemplateTab() {
   FThumbs->setResizeMode(QListView::Adjust);
   FThumbs->setMovement(QListView::Static);
   FThumbs->setUniformItemSizes(true);
+  FThumbs->setSpacing(6);
   connect(FThumbs, &QListWidget::currentRowChanged, FValidator, qOverload<>(&QTimer::start));
   connect(FThumbs, &QListWidget::itemDoubleClicked, this, [this] {
     validate();
@@ -203,6 +204,7 @@ QWidget* TWWizardCreateProject::buildPhotoTab() {
   FPhotos->setIconSize(kThumbnailSize);
   FPhotos->setMovement(QListView::Static);
   FPhotos->setResizeMode(QListView::Adjust);
+  FPhotos->setSpacing(6);
   FPhotos->setSelectionMode(QAbstractItemView::SingleSelection);
   FPhotos->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FPhotos, &QListWidget::itemDoubleClicked, this, &TWWizardCreateProject::replacePhoto);
