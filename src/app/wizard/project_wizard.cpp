@@ -741,7 +741,12 @@ void TWWizardCreateProject::finish() {
   validate();
   if (!FDone->isEnabled() || !FMain) return;
   if (FProgress) FProgress->Execute(QStringLiteral("Создание нового проекта"), QString());
-  buildCard(*FMain);
+  try {
+    buildCard(*FMain);
+  } catch (...) {
+    if (FProgress) FProgress->Finish();
+    throw;
+  }
   if (FProgress) FProgress->Finish();
   accept();
 }
