@@ -708,6 +708,8 @@ bool TWVelminoMain::DoOpenProject(const QString& Name) {
       showMessage(kAttention, kCannotLoad + '\n' + File);
     } else if (!Template) {
       rememberRecent(File);
+    } else if (FTemplateOpened) {
+      FTemplateOpened();
     }
     DoRefresh();
     DoRefreshProject();

@@ -90,6 +90,8 @@ class TWVelminoMain : public QMainWindow {
   void openDropped(const QList<QUrl>& Urls, QPoint ViewPoint);
 
   void setProjectWizard(ProjectWizard Wizard) { FWizard = std::move(Wizard); }
+  // Runs after a template (".vtf", ".ctf") was opened, before the window refreshes.
+  void setTemplateOpenedHandler(std::function<void()> Handler) { FTemplateOpened = std::move(Handler); }
   // Commands that other parts of the program run (export, print, settings, dialogs); a command
   // without a handler stays disabled.
   void setCommandHandler(Command Id, std::function<void()> Handler);
@@ -178,6 +180,7 @@ class TWVelminoMain : public QMainWindow {
   std::unique_ptr<TGR32_VyxProjectView> FProject;
   LayerClipboard FClipboard;
   ProjectWizard FWizard;
+  std::function<void()> FTemplateOpened;
   QString FFontFolder;
   QFuture<void> FFontsAdded;
   bool FRefreshPending = false;

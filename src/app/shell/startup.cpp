@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/main_window/main_window.h"
+#include "app/wizard/install_wizard.h"
 #include "dialogs/common/app_constants.h"
 #include "app/shell/command_line.h"
 #include "app/shell/error_report.h"
@@ -64,6 +65,7 @@ StartResult startVelmino(const StartupOptions& Options, UserDialogs& Dialogs, Ru
                    [Window](const QString& Path) { Window->receiveDocument(Path); });
   if (!Window->DoInitialization()) return StartResult::Failed;
   bootstrapVelmino(programSettings(&Window->Folders()));
+  installWizard(*Window, Dialogs);
   if (Options.ShowWindow) Window->showMaximized();
   if (!Document.isEmpty()) Window->DoOpenProject(Document);
   return StartResult::Running;
