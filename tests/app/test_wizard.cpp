@@ -154,7 +154,9 @@ TEST_F(Wizard, PageSidesOutsideOneHundredToTenThousandPixelsKeepDoneDisabled) {
     enterFormat("пикс.", "96 dpi", QString::fromUtf8(Case.Width), "500");
     EXPECT_EQ(enabled("WDone"), Case.Valid) << Case.Width;
     EXPECT_EQ(hint()->field(), Case.Valid ? nullptr : edit("WWidth")) << Case.Width;
-    if (!Case.Valid) EXPECT_EQ(hint()->text(), "Недопустимое значение");
+    if (!Case.Valid) {
+      EXPECT_EQ(hint()->text(), "Недопустимое значение");
+    }
   }
   // The resolution counts: 1 inch is 96 pixels at 96 dpi, 300 at 300 dpi.
   enterFormat("см", "96 dpi", "2,54", "10");

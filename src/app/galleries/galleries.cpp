@@ -75,6 +75,10 @@ void Galleries::DoRefresh() {
   }
 }
 
+void Galleries::refreshPage(int Index) {
+  if (TWGalleryPage* Page = existingPage(Index)) Page->ExecuteRefresh();
+}
+
 void Galleries::DoInitSkin() {
   for (TWGalleryPage* Page : FPages) {
     if (Page) Page->ExecuteInit();
@@ -97,5 +101,7 @@ void Galleries::registerCommands() {
 }
 
 Galleries& installGalleries(TWVelminoMain& Main) { return *new Galleries(Main); }
+
+Galleries& galleries(TWVelminoMain& Main) { return *Main.findChild<Galleries*>(QString(), Qt::FindDirectChildrenOnly); }
 
 }  // namespace velmino

@@ -50,6 +50,8 @@ class Galleries : public QObject {
   void DoRefresh();
   // A new skin: the existing frames are initialised again.
   void DoInitSkin();
+  // Page Index reads its folders again when it has been made.
+  void refreshPage(int Index);
 
  private:
   void registerCommands();
@@ -63,5 +65,7 @@ class Galleries : public QObject {
 
 // Makes the galleries of the main window (a child object of it) and binds the "Добавить" commands.
 Galleries& installGalleries(TWVelminoMain& Main);
+// The galleries installGalleries gave Main.
+Galleries& galleries(TWVelminoMain& Main);
 
 }  // namespace velmino

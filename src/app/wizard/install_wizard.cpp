@@ -1,12 +1,9 @@
 #include "app/wizard/install_wizard.h"
 
-#include <QCollator>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QRegularExpression>
 
+#include "app/galleries/galleries.h"
+#include "app/galleries/gallery_windows.h"
 #include "app/main_window/main_window.h"
 #include "app/shell/progress_window.h"
 #include "app/wizard/project_wizard.h"
@@ -50,12 +47,19 @@ bool keepingSaveProperties(TGR32_CoreProject& Project, F Work) {
 TWWizardCreateProject& installWizard(TWVelminoMain& Window, UserDialogs& Dialogs, const QString& SettingsFile) {
   auto* Wizard = new TWWizardCreateProject(Window.Folders(), Window.Presets(), Dialogs, SettingsFile, &Window);
   Wizard->setProgress(&Window.Progress());
-  Wizard->setGreetingSource([&Window](QWidget* Parent) {
-    return chooseGreeting(Parent, Window.Folders().GetDefaultFolder(QStringLiteral("Language")) + QStringLiteral("Content/"));
+  Galleries& Bar = galleries(Window);
+  Wizard->setGreetingSource([&Bar](QWidget* Parent) {
+    QString Greeting;
+    return Bar.windows().chooseGreeting(Parent, Greeting) ? Greeting : QString();
   });
   Window.setProjectWizard([Wizard](TGR32_CoreProject& Project) { return Wizard->ExecuteShow(Project); });
-  Window.setCommandHandler(Command::SaveAsTemplate, [&Window, &Dialogs] { saveAsTemplate(Window, Dialogs, generateTimeStampName); });
-  Window.setTemplateOpenedHandler([&Window, &Dialogs] { installOpenedTemplate(Window, Dialogs, generateTimeStampName); });
+  // A template filed in the library shows on the template page at once.
+  Window.setCommandHandler(Command::SaveAsTemplate, [&Window, &Dialogs, &Bar] {
+    if (saveAsTemplate(Window, Dialogs, generateTimeStampName)) Bar.refreshPage(gpTemplates);
+  });
+  Window.setTemplateOpenedHandler([&Window, &Dialogs, &Bar] {
+    if (installOpenedTemplate(Window, Dialogs, generateTimeStampName)) Bar.refreshPage(gpTemplates);
+  });
   return *Wizard;
 }
 
@@ -82,26 +86,6 @@ bool installOpenedTemplate(TWVelminoMain& Window, UserDialogs& Dialogs, const St
     const QImage Thumbnail = pageThumbnail(Project, Project.SaveProperty().ReplaceToBlank);
     return writeWithProgress(Window, Dialogs, Target, Thumbnail);
   });
-}
-
-QString chooseGreeting(QWidget* Parent, const QString& ContentFolder) {
-  QStringList Files = QDir(ContentFolder).entryList({QStringLiteral("*.txt")}, QDir::Files);
-  QCollator Numeric;
-  Numeric.setNumericMode(true);
-  std::sort(Files.begin(), Files.end(), Numeric);
-  QStringList Greetings;
-  for (const QString& Name : Files) {
-    QFile File(ContentFolder + Name);
-    if (!File.open(QIODevice::ReadOnly)) continue;
-    // Greetings of a file are parted by empty lines.
-    for (const QString& Greeting : QString::fromUtf8(File.readAll()).split(QRegularExpression(QStringLiteral("\\n\\s*\\n")))) {
-      if (!Greeting.trimmed().isEmpty()) Greetings << Greeting.trimmed();
-    }
-  }
-  if (Greetings.isEmpty()) return {};
-  bool Chosen = false;
-  const QString Greeting = QInputDialog::getItem(Parent, QStringLiteral("Каталог поздравлений"), QStringLiteral("Поздравление:"), Greetings, 0, false, &Chosen);
-  return Chosen ? Greeting : QString();
 }
 
 }  // namespace velmino

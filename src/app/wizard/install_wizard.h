@@ -23,8 +23,4 @@ bool saveAsTemplate(TWVelminoMain& Window, UserDialogs& Dialogs, const StampSour
 // with the thumbnail of its active page in the chosen group. True when written.
 bool installOpenedTemplate(TWVelminoMain& Window, UserDialogs& Dialogs, const StampSource& Stamp);
 
-// A greeting of the active language's catalogue ("Content" folder of numbered texts, greetings parted by empty lines), chosen in a list;
-// empty when cancelled or when the catalogue is empty.
-QString chooseGreeting(QWidget* Parent, const QString& ContentFolder);
-
 }  // namespace velmino
