@@ -187,7 +187,7 @@ bool writeWithQt(const QString& Path, const QImage& Image, const QByteArray& For
     File.cancelWriting();
     return false;
   }
-  return File.commit();
+  return vyx::commitSaveFile(File);
 }
 
 bool writeEncoded(const QString& Path, const std::optional<QByteArray>& Bytes) {

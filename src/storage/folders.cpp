@@ -50,6 +50,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     file.cancelWriting();
     return false;
   }
+  return commitSaveFile(file);
+}
+
+bool commitSaveFile(QSaveFile& file) {
+  if (!file.flush()) {
+    file.cancelWriting();
+    return false;
+  }
   return file.commit();
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 namespace vyx {
 
 bool existFolder(const QString& path);
@@ -19,5 +21,9 @@ bool getFiles(const QString& folder, QStringList& names);
 bool deleteFile(const QString& path);
 // Writes to a temporary file beside the target and renames it over; on false the old file is intact.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Renames a written QSaveFile over its target only when every byte reached the file; cancels it
+// otherwise. (QSaveFile::commit alone misses a failing last flush, a full disk for one, and would put
+// a cut-off file in place of the good one.)
+bool commitSaveFile(QSaveFile& file);
 
 }  // namespace vyx

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +81,26 @@ TEST(Folders, AtomicWriteIntoReadOnlyFolderKeepsTheOldFile) {
   EXPECT_FALSE(vyx::writeFileAtomically(path, "new"));
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(readFile(path), "old");
+}
+
+// A full disk (here: a cap on the size of the files this process writes) fails the write even when
+// only the last flush fails; the old file stays whole.
+TEST(Folders, AtomicWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Preset.son"));
+  ASSERT_TRUE(vyx::writeFileAtomically(path, "old"));
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit capped = previous;
+  capped.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &capped);
+  const bool written = vyx::writeFileAtomically(path, QByteArray(100, 'n'));
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(path), "old");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Preset.son")});
 }
 
 TEST(LoadSaveProperty, Defaults) {

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/appearance/appearance.h"
 #include "app/main_window/about_window.h"
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_menus.h"
@@ -203,6 +204,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   connect(StatusTimer, &QTimer::timeout, this, &TWVelminoMain::updateStatusBar);
   StatusTimer->start(250);
   setStateFromPath();
+  installAppearance(*this, FDialogs);
 }
 
 TWVelminoMain::~TWVelminoMain() {
@@ -470,6 +472,7 @@ bool TWVelminoMain::DoInitialization() {
   applyContentFolders();
   DoRefreshProject();
   DoRefresh();
+  Q_EMIT initialized();
   return true;
 }
 

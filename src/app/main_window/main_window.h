@@ -118,6 +118,8 @@ class TWVelminoMain : public QMainWindow {
   const AppPaths& Paths() const { return FPaths; }
 
  Q_SIGNALS:
+  // DoInitialization ran through; the skin, icons and markers follow it.
+  void initialized();
   // The end of every DoRefresh: the commands' states follow the selection again.
   void refreshed();
 
