@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 
 #include "raster/color32.h"
 
 class QWidget;
+class TGR32_CoreProject;
+class TGR32_CorePage;
 
 namespace velmino {
 
@@ -16,5 +19,14 @@ QIcon colourSwatch(TColor32 Colour);
 void keepInsideParent(QWidget& Window);
 // Centres Window on its parent's window.
 void centerOnParent(QWidget& Window);
+
+// Makes the widget that shows and edits Project (the program's project view) as a child of Parent.
+using ProjectViewMaker = std::function<QWidget*(TGR32_CoreProject& Project, QWidget* Parent)>;
+
+// The small project of the frame editor and the crop window, made afresh: no layer selection by the
+// mouse, a selection frame without guide lines or rotation handle that stays inside the page and
+// drags freely (proportionally as the second mode), the skin's background picture, and one active
+// 256 x 256 page, which is returned.
+TGR32_CorePage* prepareEditorProject(TGR32_CoreProject& Project, const QString& BackgroundFile);
 
 }  // namespace velmino
