@@ -54,14 +54,6 @@ class ScriptedDialogs : public UserDialogs {
   }
   std::vector<QString> ImageStarts;
 
-  // Picture, filter, frame and crop dialogs
-  std::optional<QColor> chooseColor(QWidget*, const QColor& Current) override {
-    ColourStarts.push_back(Current);
-    return take(Colours, std::optional<QColor>());
-  }
-  std::deque<std::optional<QColor>> Colours;
-  std::vector<QColor> ColourStarts;
-
  private:
   template <class T>
   static T take(std::deque<T>& Queue, T Default) {

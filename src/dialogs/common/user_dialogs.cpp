@@ -6,9 +6,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QUrl>
-#include <QColorDialog>
 
 #include "dialogs/common/app_constants.h"
 
@@ -77,26 +75,6 @@ void QtUserDialogs::openUrl(const QUrl& Url) { QDesktopServices::openUrl(Url); }
 
 QString QtUserDialogs::openImageFileFrom(QWidget* Parent, const QString& Current) {
   return QFileDialog::getOpenFileName(Parent, QString(), Current, imageOpenFilter());
-}
-
-}  // namespace velmino
-
-namespace velmino {
-
-// Picture, filter, frame and crop dialogs
-
-std::optional<QColor> QtUserDialogs::chooseColor(QWidget* Parent, const QColor& Current) {
-  const QString Key = QStringLiteral("CustomColors");
-  QSettings Registry(QSettings::IniFormat, QSettings::UserScope, kCompanyName, kProgramName);
-  const QStringList Stored = Registry.value(Key).toStringList();
-  for (int I = 0; I < std::min<int>(int(Stored.size()), QColorDialog::customCount()); ++I)
-    QColorDialog::setCustomColor(I, QColor(Stored[I]));
-  const QColor Chosen = QColorDialog::getColor(Current, Parent);
-  if (!Chosen.isValid()) return std::nullopt;
-  QStringList Custom;
-  for (int I = 0; I < QColorDialog::customCount(); ++I) Custom << QColorDialog::customColor(I).name();
-  Registry.setValue(Key, Custom);
-  return Chosen;
 }
 
 }  // namespace velmino

@@ -2,9 +2,7 @@
 // answer them without a person. QtUserDialogs shows the real windows.
 #pragma once
 
-#include <QColor>
 #include <QString>
-#include <optional>
 
 class QUrl;
 class QWidget;
@@ -33,11 +31,6 @@ class UserDialogs {
   // Layer commands
   // An image file of any readable format, the dialog starting at Current; empty when cancelled.
   virtual QString openImageFileFrom(QWidget* Parent, const QString& Current) = 0;
-
-  // Picture, filter, frame and crop dialogs
-  // The colour dialog at Current, with the custom colours kept per user ("CustomColors"); the chosen
-  // colour, none when cancelled.
-  virtual std::optional<QColor> chooseColor(QWidget* Parent, const QColor& Current) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -51,9 +44,6 @@ class QtUserDialogs : public UserDialogs {
 
   // Layer commands
   QString openImageFileFrom(QWidget* Parent, const QString& Current) override;
-
-  // Picture, filter, frame and crop dialogs
-  std::optional<QColor> chooseColor(QWidget* Parent, const QColor& Current) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
