@@ -54,6 +54,20 @@ class ScriptedDialogs : public UserDialogs {
   }
   std::vector<QString> ImageStarts;
 
+  // Text, clip-art and shape dialogs
+  std::optional<QColor> chooseColour(QWidget*, const QColor& Current) override {
+    ColourStarts.push_back(Current);
+    return take(Colours, std::optional<QColor>());
+  }
+  bool confirm(QWidget*, const QString& Caption, const QString& Text) override {
+    Questions.push_back(Caption + ": " + Text);
+    return take(Confirmations, false);
+  }
+  std::deque<std::optional<QColor>> Colours;
+  std::vector<QColor> ColourStarts;
+  std::deque<bool> Confirmations;
+  std::vector<QString> Questions;
+
  private:
   template <class T>
   static T take(std::deque<T>& Queue, T Default) {

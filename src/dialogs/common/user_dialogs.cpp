@@ -1,11 +1,13 @@
 #include "dialogs/common/user_dialogs.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 #include "dialogs/common/app_constants.h"
@@ -75,6 +77,51 @@ void QtUserDialogs::openUrl(const QUrl& Url) { QDesktopServices::openUrl(Url); }
 
 QString QtUserDialogs::openImageFileFrom(QWidget* Parent, const QString& Current) {
   return QFileDialog::getOpenFileName(Parent, QString(), Current, imageOpenFilter());
+}
+
+}  // namespace velmino
+
+namespace velmino {
+
+// Text, clip-art and shape dialogs
+
+namespace {
+
+// The custom colours of the colour dialog, one "#rrggbb" each, in the per-user settings.
+QSettings customColourSettings() { return QSettings(kCompanyName, kProgramName); }
+const QString kCustomColors = QStringLiteral("CustomColors");
+
+void loadCustomColours() {
+  const QStringList Names = customColourSettings().value(kCustomColors).toStringList();
+  for (int I = 0; I < std::min<int>(int(Names.size()), QColorDialog::customCount()); ++I) {
+    const QColor Colour = QColor::fromString(Names[I]);
+    if (Colour.isValid()) QColorDialog::setCustomColor(I, Colour);
+  }
+}
+
+void saveCustomColours() {
+  QStringList Names;
+  for (int I = 0; I < QColorDialog::customCount(); ++I) Names.append(QColorDialog::customColor(I).name());
+  customColourSettings().setValue(kCustomColors, Names);
+}
+
+}  // namespace
+
+std::optional<QColor> QtUserDialogs::chooseColour(QWidget* Parent, const QColor& Current) {
+  loadCustomColours();
+  QColorDialog Dialog(Current, Parent);
+  if (Dialog.exec() != QDialog::Accepted) return std::nullopt;
+  saveCustomColours();
+  return Dialog.selectedColor();
+}
+
+bool QtUserDialogs::confirm(QWidget* Parent, const QString& Caption, const QString& Text) {
+  QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::NoButton, Parent);
+  QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  Box.setDefaultButton(Yes);
+  Box.exec();
+  return Box.clickedButton() == Yes;
 }
 
 }  // namespace velmino

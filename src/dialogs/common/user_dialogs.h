@@ -2,7 +2,9 @@
 // answer them without a person. QtUserDialogs shows the real windows.
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <optional>
 
 class QUrl;
 class QWidget;
@@ -31,6 +33,12 @@ class UserDialogs {
   // Layer commands
   // An image file of any readable format, the dialog starting at Current; empty when cancelled.
   virtual QString openImageFileFrom(QWidget* Parent, const QString& Current) = 0;
+
+  // Text, clip-art and shape dialogs
+  // The colour dialog starting at Current, its custom colours kept per user; none when cancelled.
+  virtual std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) = 0;
+  // A question with "Да" and "Нет"; true on "Да".
+  virtual bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -44,6 +52,10 @@ class QtUserDialogs : public UserDialogs {
 
   // Layer commands
   QString openImageFileFrom(QWidget* Parent, const QString& Current) override;
+
+  // Text, clip-art and shape dialogs
+  std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) override;
+  bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
