@@ -8,12 +8,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "dialogs/common/named_widget.h"
 #include "dialogs/common/user_dialogs.h"
 #include "dialogs/picture/dialog_support.h"
 #include "dialogs/filter/filter_preview.h"
+#include "dialogs/layer_property/deferred_apply.h"
+#include "dialogs/layer_property/layer_property_base.h"
 #include "history/history.h"
 #include "imaging/filter.h"
 #include "imaging/filter_list.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kThumbnailSize = 96;
 constexpr QSize kPreviewSize(220, 165);
-constexpr int kApplyDelayMs = 200;
 
 QString caption() { return QStringLiteral(u"Настройки фильтра"); }
 
@@ -40,10 +40,7 @@ TWFilterProperty::TWFilterProperty(UserDialogs& Dialogs, ContentFolderOf Folders
   setObjectName(QStringLiteral("TWFilterProperty"));
   setWindowTitle(caption());
   setMinimumSize(400, 500);
-  WTimer = new QTimer(this);
-  WTimer->setSingleShot(true);
-  WTimer->setInterval(kApplyDelayMs);
-  connect(WTimer, &QTimer::timeout, this, &TWFilterProperty::timerFired);
+  WTimer = new DeferredApply(this, kControlApplyDelay);
   connect(FPreview.get(), &FilterPreview::ready, this, [this](const QImage& Image) {
     if (SettingsTab* Tab = currentTab()) Tab->Preview->setPixmap(QPixmap::fromImage(Image));
   });
@@ -214,10 +211,9 @@ bool TWFilterProperty::ExecuteShow(TGR32_CoreFilter* Filter) {
   keepInsideParent(*this);
   WOk->setFocus();
   const bool Confirmed = exec() != QDialog::Rejected;
-  WTimer->stop();
   // A change still waiting when "ОК" is pressed is part of what the user confirmed.
-  if (Confirmed && FPending) timerFired();
-  FPending = nullptr;
+  if (Confirmed) WTimer->fire();
+  WTimer->discard();
   FPreview->cancel();
   if (Confirmed) Change.commit();
   FFilter = nullptr;
@@ -298,7 +294,7 @@ void TWFilterProperty::showControl(Control& C, const QVariant& Value) {
     C.Check->setChecked(Value.toBool());
   } else {
     C.ColourValue = TColor32(Value.toUInt());
-    C.Colour->setIcon(colourSwatch(C.ColourValue));
+    setSwatch(*C.Colour, C.ColourValue);
   }
 }
 
@@ -320,14 +316,15 @@ void TWFilterProperty::controlChanged(Control& C) {
     if (SettingsTab* Tab = currentTab()) followEnabledBy(*Tab);
   }
   requestPreview();
-  arm([this, &C] { applyControl(C); });
+  QObject* Source = C.Slider ? static_cast<QObject*>(C.Slider) : C.Check ? static_cast<QObject*>(C.Check) : C.Colour;
+  WTimer->arm(Source, [this, &C] { applyControl(C); });
 }
 
 void TWFilterProperty::chooseColour(Control& C) {
-  const std::optional<QColor> Chosen = FDialogs.chooseColor(this, QColor::fromRgb(C.ColourValue | 0xFF000000u));
+  const std::optional<QColor> Chosen = FDialogs.chooseColour(this, QColor::fromRgb(opaque(C.ColourValue)));
   if (!Chosen) return;
-  C.ColourValue = TColor32(Chosen->rgb()) | 0xFF000000u;
-  C.Colour->setIcon(colourSwatch(C.ColourValue));
+  C.ColourValue = opaque(TColor32(Chosen->rgb()));
+  setSwatch(*C.Colour, C.ColourValue);
   controlChanged(C);
 }
 
@@ -337,18 +334,6 @@ void TWFilterProperty::applyControl(Control& C) {
   C.Parameter->Set(*FFilter, controlValue(C));
   WOk->setEnabled(true);
   ExecuteShowEditor();
-}
-
-void TWFilterProperty::arm(std::function<void()> Action) {
-  FPending = std::move(Action);
-  WTimer->start();
-}
-
-void TWFilterProperty::timerFired() {
-  WTimer->stop();
-  std::function<void()> Action = std::move(FPending);
-  FPending = nullptr;
-  if (Action) Action();
 }
 
 // The preview shows what the controls show, even before the filter takes it.

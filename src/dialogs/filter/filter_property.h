@@ -20,13 +20,13 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 class QTabWidget;
-class QTimer;
 class TGR32_CoreFilter;
 class TGR32_FilterCollection;
 struct FilterParameter;
 
 namespace velmino {
 
+class DeferredApply;
 class FilterPreview;
 class UserDialogs;
 
@@ -60,6 +60,7 @@ class TWFilterProperty : public QDialog {
   int presetIndex() const { return FIndex; }
   bool saved() const { return FSaved; }
   const TGR32_FilterCollection& presets() const { return *FPreset; }
+  DeferredApply& deferred() const { return *WTimer; }
   // The preview beside the controls; its requests and renders.
   FilterPreview& preview() const { return *FPreview; }
 
@@ -91,8 +92,6 @@ class TWFilterProperty : public QDialog {
   void controlChanged(Control& C);
   void applyControl(Control& C);
   void chooseColour(Control& C);
-  void arm(std::function<void()> Action);
-  void timerFired();
   void requestPreview();
   void galleryPressed(int Row);
   void createPreset();
@@ -112,7 +111,6 @@ class TWFilterProperty : public QDialog {
   QPushButton* FFilterSave = nullptr;
   QImage FPreviewSource;
   std::unique_ptr<FilterPreview> FPreview;
-  std::function<void()> FPending;
 
   QTabWidget* WTabs = nullptr;
   QWidget* WGallery = nullptr;
@@ -122,7 +120,7 @@ class TWFilterProperty : public QDialog {
   QPushButton* WDelete = nullptr;
   QPushButton* WOk = nullptr;
   QPushButton* WCancel = nullptr;
-  QTimer* WTimer = nullptr;
+  DeferredApply* WTimer = nullptr;
   std::vector<SettingsTab> FTabs;
 };
 

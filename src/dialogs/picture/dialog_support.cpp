@@ -1,6 +1,5 @@
 #include "dialogs/picture/dialog_support.h"
 
-#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 
@@ -11,12 +10,6 @@
 #include "model/project.h"
 
 namespace velmino {
-
-QIcon colourSwatch(TColor32 Colour) {
-  QPixmap Swatch(18, 18);
-  Swatch.fill(QColor::fromRgb(Colour | 0xFF000000u));
-  return QIcon(Swatch);
-}
 
 void keepInsideParent(QWidget& Window) {
   const QWidget* Parent = Window.parentWidget();

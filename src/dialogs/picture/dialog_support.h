@@ -1,11 +1,9 @@
-// Small helpers the picture, filter, frame and crop windows share: colour swatches and placing a
-// window over the main window.
+// Small helpers the filter, frame and crop windows share: placing a window over the main window and
+// the small project of the two editors.
 #pragma once
 
-#include <QIcon>
+#include <QString>
 #include <functional>
-
-#include "raster/color32.h"
 
 class QWidget;
 class TGR32_CoreProject;
@@ -13,8 +11,6 @@ class TGR32_CorePage;
 
 namespace velmino {
 
-// An 18 x 18 picture filled with Colour made opaque: the glyph of a colour button.
-QIcon colourSwatch(TColor32 Colour);
 // Moves Window back inside its parent's window when it sticks out.
 void keepInsideParent(QWidget& Window);
 // Centres Window on its parent's window.
