@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/picture/dialog_support.h"
 #include "raster/color32.h"
 
 class QCheckBox;
@@ -29,9 +30,6 @@ namespace velmino {
 class DeferredApply;
 class FilterPreview;
 class UserDialogs;
-
-// The chosen folder of a content kind ("Filter", "Skin", …), ending in a slash.
-using ContentFolderOf = std::function<QString(const QString& Kind)>;
 
 class TWFilterProperty : public QDialog {
   Q_OBJECT

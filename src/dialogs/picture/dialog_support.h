@@ -16,6 +16,9 @@ void keepInsideParent(QWidget& Window);
 // Centres Window on its parent's window.
 void centerOnParent(QWidget& Window);
 
+// The chosen folder of a content kind ("Filter", "Skin", "Image", "Frame"), ending in a slash.
+using ContentFolderOf = std::function<QString(const QString& Kind)>;
+
 // Makes the widget that shows and edits Project (the program's project view) as a child of Parent.
 using ProjectViewMaker = std::function<QWidget*(TGR32_CoreProject& Project, QWidget* Parent)>;
 
