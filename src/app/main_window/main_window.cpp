@@ -30,6 +30,7 @@
 #include "app/main_window/layer_menus.h"
 #include "app/main_window/main_texts.h"
 #include "app/main_window/project_view.h"
+#include "app/picture_dialogs/picture_dialogs.h"
 #include "app/main_window/recent_link.h"
 #include "dialogs/common/app_constants.h"
 #include "app/shell/error_report.h"
@@ -205,6 +206,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   StatusTimer->start(250);
   setStateFromPath();
   installAppearance(*this, FDialogs);
+  installPictureDialogs(*this, FDialogs);
 }
 
 TWVelminoMain::~TWVelminoMain() {

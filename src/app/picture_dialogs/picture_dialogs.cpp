@@ -1,0 +1,95 @@
+#include "app/picture_dialogs/picture_dialogs.h"
+
+#include "app/main_window/layer_commands.h"
+#include "app/main_window/layer_properties.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/project_view.h"
+#include "dialogs/crop/crop_window.h"
+#include "dialogs/filter/filter_property.h"
+#include "dialogs/frame_editor/frame_editor.h"
+#include "dialogs/picture/picture_property.h"
+#include "library/folder_manager.h"
+#include "model/image_layer_picture.h"
+#include "model/project.h"
+
+namespace velmino {
+
+namespace {
+
+// Owns nothing but the once-only initialisation; the windows are children of the main window.
+class PictureDialogs : public QObject {
+ public:
+  PictureDialogs(TWVelminoMain& Window, UserDialogs& Dialogs) : QObject(&Window), FWindow(Window) {
+    setObjectName(QStringLiteral("PictureDialogs"));
+    const ContentFolderOf Folders = [&Window](const QString& Kind) { return Window.Folders().GetDefaultFolder(Kind); };
+    const ProjectViewMaker MakeView = [](TGR32_CoreProject& Project, QWidget* Parent) -> QWidget* {
+      auto* View = new ProjectView(Parent);
+      View->setProject(&Project);
+      return View;
+    };
+    FPicture = new TWPictureProperty(Dialogs, &Window);
+    FFilter = new TWFilterProperty(Dialogs, Folders, &Window);
+    FFrame = new TWEditorFrame(Dialogs, Folders, MakeView, &Window);
+    FCrop = new TWCropLayer(Dialogs, MakeView, &Window);
+  }
+
+  static PictureDialogs* of(TWVelminoMain& Window) {
+    return Window.findChild<PictureDialogs*>(QStringLiteral("PictureDialogs"), Qt::FindDirectChildrenOnly);
+  }
+
+  void openPictureProperties() {
+    if (TGR32_PictureLayer* Layer = activePicture()) {
+      initialise();
+      FPicture->ExecuteShow(*Layer);
+    }
+  }
+
+  void openCrop() {
+    if (TGR32_PictureLayer* Layer = activePicture()) {
+      initialise();
+      FCrop->ExecuteShow(*Layer);
+    }
+  }
+
+  bool openFrameEditor() {
+    initialise();
+    return FFrame->ExecuteShow();
+  }
+
+  // Before the filter window's first use (the galleries find it as the main window's child).
+  void initialise() {
+    if (FInitialised) return;
+    FInitialised = true;
+    const QString Background = FWindow.Folders().GetDefaultFolder(QStringLiteral("Skin")) + QStringLiteral("Background.jpg");
+    FPicture->ExecuteInit();
+    FFilter->ExecuteInit();
+    FFrame->ExecuteInit();
+    FCrop->ExecuteInit(Background);
+  }
+
+ private:
+  TGR32_PictureLayer* activePicture() const { return dynamic_cast<TGR32_PictureLayer*>(activeLayer(FWindow.Project())); }
+
+  TWVelminoMain& FWindow;
+  TWPictureProperty* FPicture;
+  TWFilterProperty* FFilter;
+  TWEditorFrame* FFrame;
+  TWCropLayer* FCrop;
+  bool FInitialised = false;
+};
+
+}  // namespace
+
+void installPictureDialogs(TWVelminoMain& Window, UserDialogs& Dialogs) {
+  auto* Installed = new PictureDialogs(Window, Dialogs);
+  setLayerPropertiesOpener(Window, LayerKind::Picture, [Installed] { Installed->openPictureProperties(); });
+  Window.setCommandHandler(Command::CropImage, [Installed] { Installed->openCrop(); });
+  QObject::connect(&Window, &TWVelminoMain::initialized, Installed, [Installed] { Installed->initialise(); });
+}
+
+bool executeFrameEditor(TWVelminoMain& Window) {
+  PictureDialogs* Installed = PictureDialogs::of(Window);
+  return Installed && Installed->openFrameEditor();
+}
+
+}  // namespace velmino
