@@ -1,5 +1,7 @@
 #include "app/picture_dialogs/picture_dialogs.h"
 
+#include "app/appearance/appearance.h"
+#include "app/appearance/marker_set.h"
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_properties.h"
 #include "app/main_window/main_window.h"
@@ -47,12 +49,14 @@ class PictureDialogs : public QObject {
   void openCrop() {
     if (TGR32_PictureLayer* Layer = activePicture()) {
       initialise();
+      lendMarkers(FCrop->project());
       FCrop->ExecuteShow(*Layer);
     }
   }
 
   bool openFrameEditor() {
     initialise();
+    lendMarkers(FFrame->project());
     return FFrame->ExecuteShow();
   }
 
@@ -68,6 +72,11 @@ class PictureDialogs : public QObject {
   }
 
  private:
+  // The selection frame of the editors draws with the main window's stipples and handle pictures.
+  void lendMarkers(TGR32_CoreProject& Project) const {
+    if (const auto* Appearance = FWindow.findChild<TWAppearance*>()) Appearance->markers().lendTo(Project);
+  }
+
   TGR32_PictureLayer* activePicture() const { return dynamic_cast<TGR32_PictureLayer*>(activeLayer(FWindow.Project())); }
 
   TWVelminoMain& FWindow;

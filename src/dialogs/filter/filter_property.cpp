@@ -82,6 +82,10 @@ QWidget* TWFilterProperty::makeGalleryTab() {
   WGalerryImages->setResizeMode(QListView::Adjust);
   WGalerryImages->setMovement(QListView::Static);
   WGalerryImages->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Thumbnails without captions: the selection marks the whole thumbnail.
+  WGalerryImages->setStyleSheet(QStringLiteral(
+      "QListWidget::item { border: 3px solid transparent; } QListWidget::item:selected { border-color: palette(highlight); "
+      "background: transparent; }"));
   WGalerryImages->viewport()->installEventFilter(this);
   connect(WGalerryImages, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
