@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <map>
 
 #include "app/appearance/appearance.h"
@@ -265,6 +266,19 @@ TEST_F(Appearance, InitialisingAgainRechecksTheMenusAndKeepsTheIconLists) {
   EXPECT_FALSE(skinEntries()[1]->isChecked());
   EXPECT_TRUE(qApp->styleSheet().startsWith("/* light */"));
   EXPECT_EQ(look().icons().list(IconList::Common24).size(), 3u);
+}
+
+// A widget of a tool bar hides through its action; hidden by itself it came back (on every skin).
+TEST_F(Appearance, TheSaveButtonShowsOnlyWithAPageWhateverTheSkin) {
+  auto* Save = Window->findChild<QToolButton*>("WToolBarSave");
+  EXPECT_FALSE(Save->isVisible());
+  skinEntries()[1]->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Save->isVisible());
+  ASSERT_TRUE(Window->DoOpenProject(writeCard("card.vpf", 2)));
+  QCoreApplication::processEvents();  // the tool bar lays its widgets out
+  EXPECT_TRUE(Save->isVisible());
+  EXPECT_EQ(QColor(Save->icon().pixmap(32, 32).toImage().pixel(16, 16)), QColor(Qt::green));
 }
 
 TEST(MarkerFiles, PicturesGrowWithTheScreensPixelRatioAndMissingOnesStayAsTheyWere) {

@@ -277,7 +277,7 @@ void TWVelminoMain::buildToolBar() {
   FSaveButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   FSaveButton->setMenu(FSaveMenu);
   FSaveButton->setPopupMode(QToolButton::InstantPopup);
-  Bar->addWidget(FSaveButton);
+  FSaveButtonAction = Bar->addWidget(FSaveButton);
   Bar->addSeparator();
   Bar->addAction(FActions[Command::Undo]);
   Bar->addAction(FActions[Command::Redo]);
@@ -589,7 +589,7 @@ void TWVelminoMain::applyEnableRules() {
   }
   FRecentMenu->setEnabled(commandEnabled(EnableRule::RecentProjects, State));
   FSaveButton->setEnabled(State.ActivePage);
-  FSaveButton->setVisible(State.ActivePage);
+  FSaveButtonAction->setVisible(State.ActivePage);
 }
 
 void TWVelminoMain::DoRefresh() {

@@ -120,7 +120,8 @@ class TWVelminoMain : public QMainWindow {
  Q_SIGNALS:
   // DoInitialization ran through; the skin, icons and markers follow it.
   void initialized();
-  // The end of every DoRefresh: the commands' states follow the selection again.
+  // The end of every DoRefresh: the commands' states follow the selection again, the markers are lent
+  // to the layers of the active page.
   void refreshed();
 
  protected:
@@ -182,6 +183,8 @@ class TWVelminoMain : public QMainWindow {
   QMenu* FSaveMenu = nullptr;
   QMenu* FContextMenu = nullptr;
   QToolButton* FSaveButton = nullptr;
+  // The tool bar shows or hides the save button through this action only.
+  QAction* FSaveButtonAction = nullptr;
   ProjectView* FView = nullptr;
   QSplitter* FSplitter = nullptr;
   QToolBox* FGallery = nullptr;
