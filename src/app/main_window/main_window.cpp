@@ -29,6 +29,7 @@
 #include "app/main_window/layer_commands.h"
 #include "app/main_window/layer_menus.h"
 #include "app/main_window/main_texts.h"
+#include "app/main_window/property_windows.h"
 #include "app/main_window/project_view.h"
 #include "app/picture_dialogs/picture_dialogs.h"
 #include "app/main_window/recent_link.h"
@@ -199,6 +200,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   buildStatusBar();
   bindDefaultHandlers();
   installLayerCommands(*this, FDialogs);
+  installPropertyWindows(*this, FDialogs);
   FView->setProject(FProject.get());
 
   auto* StatusTimer = new QTimer(this);

@@ -7,10 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,8 +25,6 @@ namespace velmino {
 namespace {
 
 const QString kInvalidValue = QStringLiteral("Не допустимое значение");
-
-QColor toQColor(TColor32 Colour) { return QColor::fromRgba(Colour); }
 
 // A location field: at most 12 characters; a typed point shows as the comma the program writes.
 QLineEdit* locationEdit(const QString& Name, QWidget* Parent) {
@@ -52,13 +47,6 @@ QStringList lowerUnitCaptions() {
 
 QStringList capitalUnitCaptions() {
   return {QStringLiteral("Пиксели"), QStringLiteral("Мм"), QStringLiteral("См"), QStringLiteral("Дюймы")};
-}
-
-void setSwatch(QPushButton& Button, TColor32 Colour) {
-  QPixmap Swatch(18, 18);
-  Swatch.fill(toQColor(opaque(Colour)));
-  Button.setIcon(QIcon(Swatch));
-  Button.setIconSize(Swatch.size());
 }
 
 TWLayerProperty::TWLayerProperty(const Look& Look, UserDialogs& Dialogs, QWidget* Parent)
@@ -99,20 +87,6 @@ QVBoxLayout& TWLayerProperty::addTab(const QString& Caption) {
   auto* Layout = new QVBoxLayout(Page);
   FTabs->addTab(Page, Caption);
   return *Layout;
-}
-
-QSlider* TWLayerProperty::slider(const QString& Name, int Min, int Max) {
-  auto* Slider = namedWidget<QSlider>(Name, this);
-  Slider->setOrientation(Qt::Horizontal);
-  Slider->setRange(Min, Max);
-  return Slider;
-}
-
-QPushButton* TWLayerProperty::swatchButton(const QString& Name) {
-  auto* Button = namedWidget<QPushButton>(Name, this);
-  Button->setText(QStringLiteral("Выбрать"));
-  setSwatch(*Button, 0);
-  return Button;
 }
 
 void TWLayerProperty::buildMainTab(const QStringList& UnitCaptions) {
@@ -199,10 +173,8 @@ void TWLayerProperty::bindCommon() {
     FAngle->setValue(int(std::lround(Value)));
   });
   armOn(FAlpha, [this](int Value) { FLayer->SetMasterAlpha(Value); });
-  armOn(FShadowEnable, [this](bool Checked) {
-    FLayer->Shadow().SetEnable(Checked);
-    enableShadowControls(Checked);
-  });
+  connect(FShadowEnable, &QCheckBox::toggled, this, &TWLayerProperty::enableShadowControls);
+  armOn(FShadowEnable, [this](bool Checked) { FLayer->Shadow().SetEnable(Checked); });
   connect(FShadowColour, &QPushButton::clicked, this, [this] {
     chooseColour(FShadowColour, FLayer->Shadow().Color(), [this](TColor32 Colour) { FLayer->Shadow().SetColor(Colour); });
   });
@@ -220,6 +192,7 @@ void TWLayerProperty::ExecuteInit() {
 
 void TWLayerProperty::ExecuteRefresh() {
   if (!FLayer) return;
+  FDeferred->fire();
   FDeferred->setHeld(true);
   if (const TGR32_CorePage* Page = FLayer->Page()) FLocationUnits = Page->PageFormat().Units();
   FUnits->setCurrentIndex(FUnits->findData(int(FLocationUnits)));
@@ -284,13 +257,7 @@ void TWLayerProperty::unitsChanged() {
 void TWLayerProperty::showInvalid(QWidget* Field) { FHint->showAt(Field, kInvalidValue); }
 
 void TWLayerProperty::chooseColour(QPushButton* Swatch, TColor32 Current, std::function<void(TColor32)> Apply) {
-  runNow([this, Swatch, Current, Apply] {
-    const std::optional<QColor> Chosen = FDialogs.chooseColour(this, toQColor(opaque(Current)));
-    if (!Chosen) return;
-    const TColor32 Colour = opaque(Chosen->rgb());
-    Apply(Colour);
-    setSwatch(*Swatch, Colour);
-  });
+  chooseColourInto(*FDeferred, FDialogs, this, Swatch, Current, std::move(Apply));
 }
 
 void TWLayerProperty::failed(const std::exception& Error) {

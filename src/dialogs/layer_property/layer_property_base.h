@@ -28,7 +28,7 @@
 
 #include "dialogs/layer_property/deferred_apply.h"
 #include "dialogs/layer_property/layer_location.h"
-#include "raster/color32.h"
+#include "dialogs/layer_property/property_controls.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -55,11 +55,6 @@ constexpr int kControlApplyDelay = 200;
 // The entries of the units list, in the order of TGR32_PageFormatUnits.
 QStringList lowerUnitCaptions();    // "пиксели", "мм", "см", "дюймы"
 QStringList capitalUnitCaptions();  // "Пиксели", "Мм", "См", "Дюймы"
-
-// Sets Button's glyph to an 18 × 18 swatch of Colour made opaque.
-void setSwatch(QPushButton& Button, TColor32 Colour);
-// A colour with alpha 255.
-inline TColor32 opaque(TColor32 Colour) { return Colour | 0xFF000000u; }
 
 class TWLayerProperty : public QDialog {
   Q_OBJECT
@@ -119,8 +114,8 @@ class TWLayerProperty : public QDialog {
   UserDialogs& dialogs() const { return FDialogs; }
 
   // A slider of Min … Max named Name; a button "Выбрать" named Name that shows a colour swatch.
-  QSlider* slider(const QString& Name, int Min, int Max);
-  QPushButton* swatchButton(const QString& Name);
+  QSlider* slider(const QString& Name, int Min, int Max) { return makeSlider(Name, Min, Max, this); }
+  QPushButton* swatchButton(const QString& Name) { return makeSwatchButton(Name, this); }
 
  private:
   void buildMainTab(const QStringList& UnitCaptions);
