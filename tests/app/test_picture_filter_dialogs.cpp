@@ -83,6 +83,18 @@ class PictureDialogsTest : public AppTest {
     }));
   }
   static void click(QWidget& Dialog, const char* Name) { child<QPushButton>(Dialog, Name)->click(); }
+  // The gamma settings tab after "Создать" (or "Изменить") and the slider moved to Position.
+  static QWidget& setGamma(TWFilterProperty& Dialog, const char* Button, int Position) {
+    QWidget& Tab = *child<QWidget>(Dialog, "TGR32_GammaFilter");
+    click(Dialog, Button);
+    child<QSlider>(Tab, "Gamma")->setValue(Position);
+    Dialog.deferred().fire();
+    return Tab;
+  }
+  static void pressThumbnail(TWFilterProperty& Dialog, int Row) {
+    auto* Gallery = child<QListWidget>(Dialog, "WGalerryImages");
+    QTest::mouseClick(Gallery->viewport(), Qt::LeftButton, {}, Gallery->visualItemRect(Gallery->item(Row)).center());
+  }
 
   QString Photo;
   TGR32_PictureLayer* Picture = nullptr;
@@ -235,8 +247,7 @@ TEST_F(PictureDialogsTest, DeletingTheOnlyPresetWritesAnEmptyFileAndEmptiesTheGa
   whenModal<TWFilterProperty>([&](TWFilterProperty& Dialog) {
     auto* Gallery = child<QListWidget>(Dialog, "WGalerryImages");
     ASSERT_EQ(Gallery->count(), 1);
-    const QRect First = Gallery->visualItemRect(Gallery->item(0));
-    QTest::mouseClick(Gallery->viewport(), Qt::LeftButton, {}, First.center());
+    pressThumbnail(Dialog, 0);
     EXPECT_TRUE(child<QPushButton>(Dialog, "WDelete")->isEnabled());
     click(Dialog, "WDelete");
     EXPECT_EQ(Gallery->count(), 0);
@@ -254,21 +265,25 @@ TEST_F(PictureDialogsTest, SavedSettingsBecomeANewPresetAndEditingOneRewritesIt)
   writeGammaPresets({1.7f});
   auto* Gamma = new TGR32_GammaFilter(&Picture->Filters());
   whenModal<TWFilterProperty>([&](TWFilterProperty& Dialog) {
-    QWidget& Tab = *child<QWidget>(Dialog, "TGR32_GammaFilter");
-    click(Dialog, "WCreate");
-    child<QSlider>(Tab, "Gamma")->setValue(320);
-    Dialog.deferred().fire();
+    QWidget& Tab = setGamma(Dialog, "WCreate", 320);
     click(Tab, "WSave");
     EXPECT_EQ(child<QTabWidget>(Dialog, "WTabs")->currentIndex(), 0);
     EXPECT_EQ(child<QListWidget>(Dialog, "WGalerryImages")->count(), 2);
     EXPECT_TRUE(Dialog.saved());
     EXPECT_FALSE(child<QPushButton>(Tab, "WSave")->isEnabled());
+
+    pressThumbnail(Dialog, 0);
+    EXPECT_FLOAT_EQ(Gamma->Gamma(), 1.7f) << "a pressed preset is taken at once";
+    setGamma(Dialog, "WEdit", 90);
+    EXPECT_EQ(Dialog.presetIndex(), 0);
+    click(Tab, "WSave");
     click(Dialog, "WOk");
   });
   executeFilterProperty(*Window, *Gamma);
   TGR32_FilterCollection Stored;
   ASSERT_TRUE(Stored.LoadSon(filterFolder() + "TGR32_GammaFilter.son", {}));
   ASSERT_EQ(Stored.Count(), 2);
+  EXPECT_FLOAT_EQ(static_cast<TGR32_GammaFilter*>(Stored.Filters(0))->Gamma(), 0.9f);
   EXPECT_FLOAT_EQ(static_cast<TGR32_GammaFilter*>(Stored.Filters(1))->Gamma(), 3.2f);
 }
 
@@ -278,10 +293,7 @@ TEST_F(PictureDialogsTest, APresetWriteThatFailsKeepsThePreviousFileAndSaysSo) {
   const QByteArray Before = readAll(File);
   auto* Gamma = new TGR32_GammaFilter(&Picture->Filters());
   whenModal<TWFilterProperty>([&](TWFilterProperty& Dialog) {
-    QWidget& Tab = *child<QWidget>(Dialog, "TGR32_GammaFilter");
-    click(Dialog, "WCreate");
-    child<QSlider>(Tab, "Gamma")->setValue(320);
-    Dialog.deferred().fire();
+    QWidget& Tab = setGamma(Dialog, "WCreate", 320);
     {
       const FileSizeLimit Full(Before.size() / 2);
       click(Tab, "WSave");

@@ -62,20 +62,10 @@ TWCropLayer::TWCropLayer(UserDialogs& Dialogs, ProjectViewMaker MakeView, QWidge
   WSaveSize->setText(QStringLiteral(u"Сохранить размер"));
   connect(WProportional, &QCheckBox::clicked, this, &TWCropLayer::proportionalClicked);
 
-  auto* Ok = namedWidget<QPushButton>(QStringLiteral("WOk"), this);
-  Ok->setText(QStringLiteral(u"ОК"));
-  Ok->setDefault(true);
-  auto* Cancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), this);
-  Cancel->setText(QStringLiteral(u"Отмена"));
-  connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* Bottom = new QHBoxLayout;
-  Bottom->addWidget(WProportional);
-  Bottom->addWidget(WSaveSize);
-  Bottom->addStretch();
-  Bottom->addWidget(Ok);
-  Bottom->addWidget(Cancel);
+  QPushButton* Ok = nullptr;
+  QHBoxLayout* Bottom = okCancelRow(*this, Ok);
+  Bottom->insertWidget(0, WSaveSize);
+  Bottom->insertWidget(0, WProportional);
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(WProject, 1);
   Layout->addLayout(Bottom);

@@ -54,18 +54,7 @@ TWFilterProperty::TWFilterProperty(UserDialogs& Dialogs, ContentFolderOf Folders
   }
   connect(WTabs, &QTabWidget::currentChanged, this, [this] { ExecuteShowEditor(); });
 
-  WOk = namedWidget<QPushButton>(QStringLiteral("WOk"), this);
-  WOk->setText(QStringLiteral(u"ОК"));
-  WOk->setDefault(true);
-  WCancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), this);
-  WCancel->setText(QStringLiteral(u"Отмена"));
-  connect(WOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(WCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(WOk);
-  Buttons->addWidget(WCancel);
+  QHBoxLayout* Buttons = okCancelRow(*this, WOk);
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(WTabs);
   Layout->addLayout(Buttons);

@@ -117,7 +117,6 @@ class TWFilterProperty : public QDialog {
   QPushButton* WEdit = nullptr;
   QPushButton* WDelete = nullptr;
   QPushButton* WOk = nullptr;
-  QPushButton* WCancel = nullptr;
   DeferredApply* WTimer = nullptr;
   std::vector<SettingsTab> FTabs;
 };

@@ -59,21 +59,10 @@ TWEditorFrame::TWEditorFrame(UserDialogs& Dialogs, ContentFolderOf Folders, Proj
   WFullPanel = makeFullPanel();
   WExtPanel = makeExtPanel();
 
-  WOk = namedWidget<QPushButton>(QStringLiteral("WOk"), this);
-  WOk->setText(QStringLiteral(u"ОК"));
-  WOk->setDefault(true);
-  auto* Cancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), this);
-  Cancel->setText(QStringLiteral(u"Отмена"));
-  connect(WOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-
   auto* Type = new QHBoxLayout;
   Type->addWidget(new QLabel(QStringLiteral(u"Тип"), this));
   Type->addWidget(WTypesValue, 1);
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(WOk);
-  Buttons->addWidget(Cancel);
+  QHBoxLayout* Buttons = okCancelRow(*this, WOk);
   auto* Settings = new QVBoxLayout;
   Settings->addLayout(Type);
   Settings->addWidget(WFullPanel);

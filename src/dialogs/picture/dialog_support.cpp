@@ -1,8 +1,12 @@
 #include "dialogs/picture/dialog_support.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 
+#include "dialogs/common/named_widget.h"
 #include "editing/editing_overlays.h"
 #include "editing/transform_layer.h"
 #include "model/page.h"
@@ -10,6 +14,21 @@
 #include "model/project.h"
 
 namespace velmino {
+
+QHBoxLayout* okCancelRow(QDialog& Dialog, QPushButton*& Ok) {
+  Ok = namedWidget<QPushButton>(QStringLiteral("WOk"), &Dialog);
+  Ok->setText(QStringLiteral(u"ОК"));
+  Ok->setDefault(true);
+  auto* Cancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), &Dialog);
+  Cancel->setText(QStringLiteral(u"Отмена"));
+  QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
+  QObject::connect(Cancel, &QPushButton::clicked, &Dialog, &QDialog::reject);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(Ok);
+  Row->addWidget(Cancel);
+  return Row;
+}
 
 void keepInsideParent(QWidget& Window) {
   const QWidget* Parent = Window.parentWidget();

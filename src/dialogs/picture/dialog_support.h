@@ -5,12 +5,18 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 class TGR32_CoreProject;
 class TGR32_CorePage;
 
 namespace velmino {
 
+// "ОК" (the default button, named WOk, given back in Ok) and "Отмена" (WCancel) closing Dialog, in a
+// row after a stretch.
+QHBoxLayout* okCancelRow(QDialog& Dialog, QPushButton*& Ok);
 // Moves Window back inside its parent's window when it sticks out.
 void keepInsideParent(QWidget& Window);
 // Centres Window on its parent's window.
