@@ -49,6 +49,7 @@ class PictureDialogs : public QObject {
   void openCrop() {
     if (TGR32_PictureLayer* Layer = activePicture()) {
       initialise();
+      initialiseEditors();
       lendMarkers(FCrop->project());
       FCrop->ExecuteShow(*Layer);
     }
@@ -56,6 +57,7 @@ class PictureDialogs : public QObject {
 
   bool openFrameEditor() {
     initialise();
+    initialiseEditors();
     lendMarkers(FFrame->project());
     return FFrame->ExecuteShow();
   }
@@ -64,11 +66,16 @@ class PictureDialogs : public QObject {
   void initialise() {
     if (FInitialised) return;
     FInitialised = true;
-    const QString Background = FWindow.Folders().GetDefaultFolder(QStringLiteral("Skin")) + QStringLiteral("Background.jpg");
     FPicture->ExecuteInit();
     FFilter->ExecuteInit();
+  }
+
+  // The editors' own projects are made when first opened: their pictures are read only then.
+  void initialiseEditors() {
+    if (FEditorsInitialised) return;
+    FEditorsInitialised = true;
     FFrame->ExecuteInit();
-    FCrop->ExecuteInit(Background);
+    FCrop->ExecuteInit(FWindow.Folders().GetDefaultFolder(QStringLiteral("Skin")) + QStringLiteral("Background.jpg"));
   }
 
  private:
@@ -85,6 +92,7 @@ class PictureDialogs : public QObject {
   TWEditorFrame* FFrame;
   TWCropLayer* FCrop;
   bool FInitialised = false;
+  bool FEditorsInitialised = false;
 };
 
 }  // namespace
