@@ -1,5 +1,6 @@
 #include "imaging/frame_bitmap.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
@@ -314,25 +315,33 @@ bool TGR32_FrameBitmap::LoadSon(const QString& Name) {
   return true;
 }
 
+// The images go first and the description last, each written whole: a description is never left
+// naming an image that could not be written, and a failed save keeps the previous file.
 bool TGR32_FrameBitmap::SaveSon(const QString& Name) {
   TGR32_SaveProperty Props;
   Props.DataFolder = Props.WorkFolder = IncludeBackslash(QFileInfo(Name).absolutePath());
   Props.GenerationName = Props.OnlyName = true;
   Props.IncludeData = Props.ReplaceToBlank = false;
+  QStringList Written;
+  bool Saved = true;
   for (TGR32_Bitmap* Bitmap : bitmaps()) {
-    if (!Bitmap->Name().isEmpty()) Bitmap->LoadImageEn(Bitmap->Name());
+    if (Bitmap->Name().isEmpty()) continue;
+    Bitmap->LoadImageEn(Bitmap->Name());
+    // An image that already lies beside the file is referred to where it is, not written again.
+    const QString Stored = Bitmap->GetNewSavedName(Props);
+    if (Stored.startsWith(QLatin1String("$DataFolder$"))) continue;
+    Saved = Bitmap->SaveImageEn(Props.WorkFolder + Stored);
+    if (!Saved) break;
+    Written << Props.WorkFolder + Stored;
   }
-  vyx::SonDocument Doc;
-  Doc.root().setName(kRootName);
-  SaveSonTags(&Doc.root(), Props);
-  const bool Saved = Doc.saveTo(Name);
   if (Saved) {
-    for (TGR32_Bitmap* Bitmap : bitmaps()) {
-      if (Bitmap->Name().isEmpty()) continue;
-      // An image that already lies beside the file is referred to where it is, not written again.
-      const QString Stored = Bitmap->GetNewSavedName(Props);
-      if (!Stored.startsWith(QLatin1String("$DataFolder$"))) Bitmap->SaveImageEn(Props.WorkFolder + Stored);
-    }
+    vyx::SonDocument Doc;
+    Doc.root().setName(kRootName);
+    SaveSonTags(&Doc.root(), Props);
+    Saved = Doc.saveTo(Name);
+  }
+  if (!Saved) {
+    for (const QString& File : Written) QFile::remove(File);
   }
   FreeResource();
   return Saved;

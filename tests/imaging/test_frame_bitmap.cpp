@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -222,6 +224,35 @@ TEST(FrameBitmap, DescriptionFileRoundTripAndReloadKeepsPixels) {
   EXPECT_FALSE(Kept.LoadSon(Description));
   EXPECT_EQ(Kept.MaskB().Name(), Source.filePath("window.png"));
   EXPECT_TRUE(Kept.MaskA().Name().isEmpty());
+}
+
+
+// A frame whose picture cannot be read (so not written beside the description) is not saved: the
+// description would name a missing file. The previous description stays as it was.
+TEST(FrameBitmap, SaveThatCannotWriteAnImageFailsAndKeepsThePreviousDescription) {
+  QTemporaryDir Source, Library;
+  QImage Picture(16, 16, QImage::Format_ARGB32);
+  Picture.fill(Qt::red);
+  ASSERT_TRUE(Picture.save(Source.filePath("good.png")));
+  const QString Description = Library.filePath("Frame.son");
+  TGR32_FrameBitmap Good;
+  Good.Frame().SetName(Source.filePath("good.png"));
+  ASSERT_TRUE(Good.SaveSon(Description));
+  QFile Before(Description);
+  ASSERT_TRUE(Before.open(QIODevice::ReadOnly));
+  const QByteArray Kept = Before.readAll();
+  const int FilesBefore = int(QDir(Library.path()).entryList(QDir::Files).size());
+
+  TGR32_FrameBitmap Broken;
+  Broken.Frame().SetName(Source.filePath("good.png"));
+  Broken.MaskA().SetName(Source.filePath("missing.png"));
+  EXPECT_FALSE(Broken.SaveSon(Description));
+  QFile After(Description);
+  ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+  EXPECT_EQ(After.readAll(), Kept);
+  EXPECT_EQ(int(QDir(Library.path()).entryList(QDir::Files).size()), FilesBefore) << "no stray images left";
+  TGR32_FrameBitmap Loaded;
+  EXPECT_TRUE(Loaded.LoadSon(Description));
 }
 
 }  // namespace

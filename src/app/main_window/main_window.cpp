@@ -34,6 +34,7 @@
 #include "app/main_window/property_windows.h"
 #include "app/main_window/project_view.h"
 #include "app/main_window/recent_link.h"
+#include "app/picture_dialogs/picture_dialogs.h"
 #include "dialogs/common/app_constants.h"
 #include "app/shell/error_report.h"
 #include "app/shell/first_run.h"
@@ -210,6 +211,7 @@ TWVelminoMain::TWVelminoMain(const AppPaths& Paths, UserDialogs& Dialogs, QWidge
   Galleries& GalleryBar = installGalleries(*this);
   installPropertyWindows(*this, FDialogs).attachGalleries(GalleryBar);
   connect(&installAppearance(*this, FDialogs), &TWAppearance::skinSwitched, &GalleryBar, &Galleries::DoInitSkin);
+  installPictureDialogs(*this, FDialogs);
   installExportCommands(*this, FDialogs);
 }
 

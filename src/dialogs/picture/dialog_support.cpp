@@ -1,0 +1,75 @@
+#include "dialogs/picture/dialog_support.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+
+#include "dialogs/common/named_widget.h"
+#include "editing/editing_overlays.h"
+#include "editing/transform_layer.h"
+#include "model/page.h"
+#include "model/page_collection.h"
+#include "model/project.h"
+
+namespace velmino {
+
+QHBoxLayout* okCancelRow(QDialog& Dialog, QPushButton*& Ok) {
+  Ok = namedWidget<QPushButton>(QStringLiteral("WOk"), &Dialog);
+  Ok->setText(QStringLiteral(u"ОК"));
+  Ok->setDefault(true);
+  auto* Cancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), &Dialog);
+  Cancel->setText(QStringLiteral(u"Отмена"));
+  QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
+  QObject::connect(Cancel, &QPushButton::clicked, &Dialog, &QDialog::reject);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(Ok);
+  Row->addWidget(Cancel);
+  return Row;
+}
+
+void keepInsideParent(QWidget& Window) {
+  const QWidget* Parent = Window.parentWidget();
+  if (!Parent) return;
+  const QRect Area = Parent->window()->frameGeometry();
+  QRect Frame = Window.frameGeometry();
+  Frame.moveLeft(std::max(Area.left(), std::min(Frame.left(), Area.right() - Frame.width())));
+  Frame.moveTop(std::max(Area.top(), std::min(Frame.top(), Area.bottom() - Frame.height())));
+  Window.move(Frame.topLeft());
+}
+
+void centerOnParent(QWidget& Window) {
+  const QWidget* Parent = Window.parentWidget();
+  if (!Parent) return;
+  const QRect Area = Parent->window()->frameGeometry();
+  QRect Frame = Window.frameGeometry();
+  Frame.moveCenter(Area.center());
+  Window.move(Frame.topLeft());
+}
+
+TGR32_CorePage* prepareEditorProject(TGR32_CoreProject& Project, const QString& BackgroundFile) {
+  Project.Clear(false);
+  Project.BeginUpdate();
+  Project.SetSelectedLayer(false);
+  if (TGR32_EditingOverlays* Overlays = editingOverlays(&Project)) {
+    TGR32_TransformLayer& Frame = Overlays->TransformLayer();
+    Frame.SetGuideDraw(false);
+    Frame.SetOutOfPage(false);
+    Frame.SetHandles(kAllTransformLayerHandles & ~TGR32_TransformLayerHandles(tlhRotate));
+    Frame.SetPrimaryDragMode(tldmFree);
+    Frame.SetSecondaryDragMode(tldmFreeProportion);
+    Frame.SetDragMode(tldmFree);
+  }
+  Project.Background().LoadImageEn(BackgroundFile);
+  auto* Page = new TGR32_CorePage(&Project.Pages());
+  Page->PageFormat().SetUnits(pfuPx);
+  Page->PageFormat().SetWidth(256);
+  Page->PageFormat().SetHeight(256);
+  Project.SetActivePage(Page);
+  Project.EndUpdate(true);
+  return Page;
+}
+
+}  // namespace velmino
