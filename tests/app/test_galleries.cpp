@@ -29,6 +29,7 @@
 #include "app/galleries/text_view.h"
 #include "app/main_window/project_view.h"
 #include "app_test_support.h"
+#include "dialogs/text/text_char_set.h"
 #include "dialogs/thumbnails/thumbnail_view.h"
 #include "imaging/filter.h"
 #include "imaging/gradient.h"
@@ -616,6 +617,22 @@ TEST_F(Gallery, TheTextPageAddsATextAndTypingReachesItAfterASecond) {
   Windows.Greeting = "Строка 1\r\nСтрока 2";
   View.greetingsButton().click();
   EXPECT_EQ(View.textBox().toPlainText(), "Строка 1\nСтрока 2");
+}
+
+TEST_F(Gallery, TheLanguageButtonOpensTheChooserAndItsChoiceRefillsTheFonts) {
+  auto& View = open<TWTextView>(gpText);
+  View.addButton().click();
+  Window->DoRefresh();
+  View.charsetButton().click();
+  auto* Languages = View.findChild<TWTextCharSet*>();
+  ASSERT_NE(Languages, nullptr);
+  EXPECT_TRUE(Languages->isVisible());
+  Languages->showAll();
+  EXPECT_EQ(View.charsetButton().text(), "ВСЕ");
+  const int AllFonts = View.findChild<QComboBox*>()->count();
+  Languages->showRussian();
+  EXPECT_EQ(View.charsetButton().text(), "РУС");
+  EXPECT_LE(View.findChild<QComboBox*>()->count(), AllFonts);
 }
 
 // ---- greetings

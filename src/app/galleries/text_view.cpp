@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "app/galleries/gallery_changes.h"
 #include "app/galleries/gallery_windows.h"
 #include "app/main_window/main_window.h"
+#include "dialogs/text/text_char_set.h"
 #include "dialogs/thumbnails/thumbnail_view.h"
 #include "library/folder_manager.h"
 #include "model/page.h"
@@ -97,11 +97,9 @@ QWidget* TWTextView::buildTextTab() {
   FFonts->setMinimumContentsLength(10);
   FontRow->addWidget(FFonts, 1);
   FCharset = new QToolButton(Tab);
-  FCharset->setPopupMode(QToolButton::InstantPopup);
-  auto* Charsets = new QMenu(FCharset);
-  Charsets->addAction(QStringLiteral("Показывать только русские шрифты"), this, [this] { setCharset(kFontCharsetCyrillic); });
-  Charsets->addAction(QStringLiteral("Показывать все шрифты"), this, [this] { setCharset(kFontCharsetAll); });
-  FCharset->setMenu(Charsets);
+  auto* Languages = new TWTextCharSet(FCharset);
+  connect(FCharset, &QToolButton::clicked, Languages, [this, Languages] { Languages->ExecuteShow(FCharset); });
+  connect(Languages, &TWTextCharSet::charSetChanged, this, &TWTextView::fillFonts);
   FontRow->addWidget(FCharset);
   Layout->addLayout(FontRow);
 
@@ -172,13 +170,7 @@ void TWTextView::fillFonts() {
   FFonts->addItems(FontList().names());
   const int Kept = FFonts->findText(Current);
   if (Kept >= 0) FFonts->setCurrentIndex(Kept);
-  FCharset->setText(FontList().charset() == kFontCharsetCyrillic ? QStringLiteral("РУС") : QStringLiteral("ВСЕ"));
-}
-
-void TWTextView::setCharset(int Charset) {
-  FontList().clear();
-  FontList().fill(Charset);
-  fillFonts();
+  FCharset->setText(charSetCaption(FontList().charset()));
 }
 
 TGR32_TextLayer* TWTextView::activeText() const { return dynamic_cast<TGR32_TextLayer*>(activeLayer()); }

@@ -42,7 +42,6 @@ class TWTextView : public TWTabbedGalleryPage {
   void chooseGreeting();
   // The box's text into the active text layer (the timer's end).
   void applyTyping();
-  void setCharset(int Charset);
 
  private:
   QWidget* buildTextTab();
