@@ -43,7 +43,7 @@ TWTemplateSave::TWTemplateSave(TManagerFolder& Folders, StampSource Stamp, QWidg
   Layout->addWidget(FIncludeData);
   Layout->addWidget(FReplaceToBlank);
   QPushButton* Ok = nullptr;
-  Layout->addLayout(okCancelRow(this, Ok));
+  Layout->addLayout(okCancelRow(*this, Ok));
   setMinimumWidth(320);
 }
 
@@ -66,7 +66,7 @@ TWTemplateInstall::TWTemplateInstall(TManagerFolder& Folders, StampSource Stamp,
   Layout->addWidget(new QLabel(QStringLiteral("Установить шаблон в коллекцию программы?"), this));
   Layout->addLayout(Form);
   QPushButton* Ok = nullptr;
-  Layout->addLayout(okCancelRow(this, Ok));
+  Layout->addLayout(okCancelRow(*this, Ok));
   Ok->setText(QStringLiteral("Установить"));
   setMinimumWidth(320);
 }

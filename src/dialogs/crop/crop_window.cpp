@@ -88,7 +88,7 @@ void TWCropLayer::ExecuteInit(const QString& BackgroundFile) {
 void TWCropLayer::ExecuteShow(TGR32_PictureLayer& Layer) {
   followDragMode();
   showPhoto(Layer);
-  centerOnParent(*this);
+  centerOnOwner(*this);
   if (exec() != QDialog::Accepted) return;
   QString Error;
   if (!applyCrop(Layer, chosenCrop(), WSaveSize->isChecked(), Error))

@@ -201,7 +201,7 @@ bool TWFilterProperty::ExecuteShow(TGR32_CoreFilter* Filter) {
   ExecuteShowEditor();
   FSaved = true;
   WOk->setEnabled(true);
-  keepInsideParent(*this);
+  keepInsideOwner(*this);
   WOk->setFocus();
   const bool Confirmed = exec() != QDialog::Rejected;
   // A change still waiting when "ОК" is pressed is part of what the user confirmed.

@@ -203,7 +203,7 @@ bool TWEditorFrame::ExecuteShow() {
   FFrame->Picture().SetName(FFolders(QStringLiteral("Image")) + QStringLiteral("Blank.png"));
   FFrame->Rebuild();
   ExecuteRefresh();
-  centerOnParent(*this);
+  centerOnOwner(*this);
   WOk->setFocus();
   return exec() == QDialog::Accepted && storeFrame();
 }

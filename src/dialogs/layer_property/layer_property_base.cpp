@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "dialogs/common/hint_window.h"
+#include "dialogs/common/dialog_layout.h"
 #include "dialogs/common/named_widget.h"
 #include "dialogs/common/number_field.h"
 #include "dialogs/common/user_dialogs.h"
@@ -59,20 +60,9 @@ TWLayerProperty::TWLayerProperty(const Look& Look, UserDialogs& Dialogs, QWidget
   buildMainTab(Look.UnitCaptions);
   buildShadowGroup();
 
-  FOk = namedWidget<QPushButton>(QStringLiteral("WOk"), this);
-  FOk->setText(QStringLiteral("ОК"));
-  FOk->setDefault(true);
-  FCancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), this);
-  FCancel->setText(QStringLiteral("Отмена"));
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(FOk);
-  Buttons->addWidget(FCancel);
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FTabs);
-  Layout->addLayout(Buttons);
-  connect(FOk, &QPushButton::clicked, this, &TWLayerProperty::accept);
-  connect(FCancel, &QPushButton::clicked, this, &TWLayerProperty::reject);
+  Layout->addLayout(okCancelRow(*this, FOk));
 
   FDeferred->setBefore([this] { FHint->hideHint(); });
   FDeferred->setAfter([this] { ExecuteShowLocation(); });
@@ -284,7 +274,7 @@ bool TWLayerProperty::run(TGR32_CoreLayer& Layer) {
   ExecuteRefresh();
   HistoryChange Change(Layer.History(), nullptr);
   FHint->hideHint();
-  keepInsideOwner();
+  keepInsideOwner(*this);
   FOk->setFocus();
   const bool Accepted = exec() == QDialog::Accepted && !FFailed;
   FDeferred->discard();
@@ -292,18 +282,6 @@ bool TWLayerProperty::run(TGR32_CoreLayer& Layer) {
   FLayer = nullptr;
   if (Accepted) Change.commit();
   return Accepted;
-}
-
-void TWLayerProperty::keepInsideOwner() {
-  const QWidget* Owner = parentWidget() ? parentWidget()->window() : nullptr;
-  if (!Owner || !Owner->isVisible()) return;
-  const QRect Area = Owner->frameGeometry();
-  QRect Frame = frameGeometry();
-  if (Frame.right() > Area.right()) Frame.moveRight(Area.right());
-  if (Frame.bottom() > Area.bottom()) Frame.moveBottom(Area.bottom());
-  if (Frame.left() < Area.left()) Frame.moveLeft(Area.left());
-  if (Frame.top() < Area.top()) Frame.moveTop(Area.top());
-  move(Frame.topLeft());
 }
 
 }  // namespace velmino

@@ -128,7 +128,6 @@ class TWLayerProperty : public QDialog {
   void applyLocation(QLineEdit* Field, LocationField Which);
   void unitsChanged();
   void failed(const std::exception& Error);
-  void keepInsideOwner();
 
   UserDialogs& FDialogs;
   TGR32_CoreLayer* FLayer = nullptr;
@@ -153,7 +152,6 @@ class TWLayerProperty : public QDialog {
   QSlider* FShadowAngle;
   std::vector<QWidget*> FShadowControls;
   QPushButton* FOk;
-  QPushButton* FCancel;
 };
 
 }  // namespace velmino

@@ -52,7 +52,7 @@ TWPageProperty::TWPageProperty(QWidget* Parent) : QDialog(Parent) {
   Grid->addLayout(Orientation, 4, 1, 1, 2);
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Grid);
-  Layout->addLayout(okCancelRow(this, FOk));
+  Layout->addLayout(okCancelRow(*this, FOk));
 
   connect(FPreset, &QComboBox::currentIndexChanged, this, &TWPageProperty::presetChanged);
   connect(FWidth, &QLineEdit::textEdited, this, &TWPageProperty::valuesEdited);

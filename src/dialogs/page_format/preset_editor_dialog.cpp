@@ -81,7 +81,7 @@ TWEditorPreset::TWEditorPreset(QWidget* Parent) : QDialog(Parent) {
   Columns->addLayout(Form, 1);
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Columns);
-  Layout->addLayout(okCancelRow(this, FOk));
+  Layout->addLayout(okCancelRow(*this, FOk));
 
   connect(FPresetList, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
   connect(FCreate, &QPushButton::clicked, this, &TWEditorPreset::createPreset);

@@ -55,21 +55,6 @@ QTimer* validatorTimer(QObject* Parent) {
   return Timer;
 }
 
-QHBoxLayout* okCancelRow(QDialog* Dialog, QPushButton*& Ok) {
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Ok = new QPushButton(QStringLiteral("ОК"), Dialog);
-  Ok->setObjectName(QStringLiteral("WOk"));
-  Ok->setDefault(true);
-  auto* Cancel = new QPushButton(QStringLiteral("Отмена"), Dialog);
-  Cancel->setObjectName(QStringLiteral("WCancel"));
-  QObject::connect(Ok, &QPushButton::clicked, Dialog, &QDialog::accept);
-  QObject::connect(Cancel, &QPushButton::clicked, Dialog, &QDialog::reject);
-  Row->addWidget(Ok);
-  Row->addWidget(Cancel);
-  return Row;
-}
-
 void selectQuietly(QComboBox& List, int Index) {
   const QSignalBlocker Block(&List);
   List.setCurrentIndex(Index);

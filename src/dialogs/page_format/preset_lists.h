@@ -2,6 +2,8 @@
 // edits, the 200 ms validator and the "ОК" / "Отмена" row.
 #pragma once
 
+#include "dialogs/common/dialog_layout.h"
+
 #include <QString>
 
 #include "model/page_format.h"
@@ -33,8 +35,6 @@ float dpiAt(const QComboBox& List, float Fallback);
 QLineEdit* sizeEdit(const QString& Name, QWidget* Parent);
 // "WValidator": single-shot, 200 ms, stopped.
 QTimer* validatorTimer(QObject* Parent);
-// "ОК" (default, accepts Dialog) and "Отмена" (rejects it), right-aligned; Ok receives the first.
-QHBoxLayout* okCancelRow(QDialog* Dialog, QPushButton*& Ok);
 // Selects the entry at Index without running the list's change handlers.
 void selectQuietly(QComboBox& List, int Index);
 

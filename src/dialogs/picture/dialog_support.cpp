@@ -15,40 +15,6 @@
 
 namespace velmino {
 
-QHBoxLayout* okCancelRow(QDialog& Dialog, QPushButton*& Ok) {
-  Ok = namedWidget<QPushButton>(QStringLiteral("WOk"), &Dialog);
-  Ok->setText(QStringLiteral(u"ОК"));
-  Ok->setDefault(true);
-  auto* Cancel = namedWidget<QPushButton>(QStringLiteral("WCancel"), &Dialog);
-  Cancel->setText(QStringLiteral(u"Отмена"));
-  QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
-  QObject::connect(Cancel, &QPushButton::clicked, &Dialog, &QDialog::reject);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(Ok);
-  Row->addWidget(Cancel);
-  return Row;
-}
-
-void keepInsideParent(QWidget& Window) {
-  const QWidget* Parent = Window.parentWidget();
-  if (!Parent) return;
-  const QRect Area = Parent->window()->frameGeometry();
-  QRect Frame = Window.frameGeometry();
-  Frame.moveLeft(std::max(Area.left(), std::min(Frame.left(), Area.right() - Frame.width())));
-  Frame.moveTop(std::max(Area.top(), std::min(Frame.top(), Area.bottom() - Frame.height())));
-  Window.move(Frame.topLeft());
-}
-
-void centerOnParent(QWidget& Window) {
-  const QWidget* Parent = Window.parentWidget();
-  if (!Parent) return;
-  const QRect Area = Parent->window()->frameGeometry();
-  QRect Frame = Window.frameGeometry();
-  Frame.moveCenter(Area.center());
-  Window.move(Frame.topLeft());
-}
-
 TGR32_CorePage* prepareEditorProject(TGR32_CoreProject& Project, const QString& BackgroundFile) {
   Project.Clear(false);
   Project.BeginUpdate();

@@ -2,6 +2,8 @@
 // the small project of the two editors.
 #pragma once
 
+#include "dialogs/common/dialog_layout.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,14 +15,6 @@ class TGR32_CoreProject;
 class TGR32_CorePage;
 
 namespace velmino {
-
-// "ОК" (the default button, named WOk, given back in Ok) and "Отмена" (WCancel) closing Dialog, in a
-// row after a stretch.
-QHBoxLayout* okCancelRow(QDialog& Dialog, QPushButton*& Ok);
-// Moves Window back inside its parent's window when it sticks out.
-void keepInsideParent(QWidget& Window);
-// Centres Window on its parent's window.
-void centerOnParent(QWidget& Window);
 
 // The chosen folder of a content kind ("Filter", "Skin", "Image", "Frame"), ending in a slash.
 using ContentFolderOf = std::function<QString(const QString& Kind)>;
