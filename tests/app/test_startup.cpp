@@ -218,13 +218,17 @@ TEST(FirstPaint, EndsTheEventLoopOnceTheWatchedWidgetIsPainted) {
   auto* Inside = new QWidget(&Window);
   Inside->setAutoFillBackground(true);
   quitAfterFirstPaint(*Inside);
+  // Both timers die with the test: a pending one must not end a later test's event loop.
   bool TimedOut = false;
-  QTimer::singleShot(5000, qApp, [&TimedOut] {
+  QTimer Deadline;
+  Deadline.setSingleShot(true);
+  QObject::connect(&Deadline, &QTimer::timeout, [&TimedOut] {
     TimedOut = true;
     QCoreApplication::quit();
   });
+  Deadline.start(5000);
   Other.show();
-  QTimer::singleShot(200, qApp, [&] {
+  QTimer::singleShot(200, &Window, [&] {
     EXPECT_TRUE(Other.isVisible());
     Window.show();
   });
