@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "editing/bootstrap.h"
+#include "merge_job.h"
 #include "render_job.h"
 
 namespace {
@@ -54,6 +55,27 @@ FILE* silenceLibraries() {
   return Stream;
 }
 
+// Exit status of a merge that rendered some rows and skipped others.
+constexpr int kRowsSkipped = 4;
+
+void printMissing(FILE* Errors, const QString& Project, const QStringList& Missing) {
+  for (const QString& Each : Missing) {
+    printLine(Errors, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Project, Each));
+  }
+}
+
+int runMerge(const RenderOptions& Options, FILE* Errors) {
+  const MergeResult Result = renderMerge(Options);
+  printMissing(Errors, Options.Project, Result.Missing);
+  for (const MergeSkippedRow& Row : Result.Skipped) {
+    for (const QString& Problem : Row.Problems) printLine(Errors, QStringLiteral("velmino-render: row %1: %2").arg(Row.Row).arg(Problem));
+  }
+  for (const QString& File : Result.Written) printLine(stdout, File);
+  printLine(Errors, QStringLiteral("velmino-render: ") + mergeSummary(Result));
+  if (!Result.Ok) return 1;
+  return Result.Skipped.empty() ? 0 : kRowsSkipped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +89,7 @@ int main(int argc, char** argv) {
   bool Help = false;
   if (!parseRenderArguments(App.arguments().mid(1), Options, Error, Help)) {
     if (Help) {
-      std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
+      std::fputs((renderUsage() + mergeUsage()).toLocal8Bit().constData(), stdout);
       return 0;
     }
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
@@ -76,11 +98,9 @@ int main(int argc, char** argv) {
   VelminoSettings Settings;
   Settings.DataFolder = renderDataFolder(Options);
   bootstrapVelmino(Settings);
+  if (!Options.Merge.isEmpty()) return runMerge(Options, Errors);
   const RenderResult Result = renderProject(Options);
-  for (const QString& Missing : Result.Missing) {
-    printLine(Errors,
-              QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
-  }
+  printMissing(Errors, Options.Project, Result.Missing);
   if (!Result.Ok) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Result.Error);
     return 1;

@@ -213,6 +213,8 @@ bool parseNumber(const QString& Option, const QString& Text, double Min, double 
   return true;
 }
 
+}  // namespace
+
 // Renders the sheets the options ask for and puts them in place; the error, or empty with Written
 // filled.
 QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
@@ -228,6 +230,8 @@ QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, Q
   Written = Files.files();
   return {};
 }
+
+namespace {
 
 // The paper of --layout in pixels at Dpi: WxH millimetres, else a caption of "PrintPreset.son" of the
 // content library; empty with the reason in Error.
@@ -253,8 +257,10 @@ QSize layoutPaper(const RenderOptions& Options, float Dpi, QString& Error) {
   return Paper;
 }
 
+}  // namespace
+
 // Lays the sheets out on paper and writes the paper pages; the error, or empty with Written filled.
-QString renderLayout(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
+QString renderLayout(TSheetSource& Sheets, const RenderOptions& Options, QStringList& Written) {
   PrintLayoutSettings Settings;
   Settings.Dpi = Options.Dpi > 0 ? Options.Dpi : kLayoutDpi;
   QString Error;
@@ -268,13 +274,14 @@ QString renderLayout(TGR32_CoreProject& Project, const RenderOptions& Options, Q
   TLayoutFileType Type = TLayoutFileType::Pdf;
   LayoutFileTypeOf(Options.Output, Type);
   const std::unique_ptr<TPaperSink> Sink = MakeLayoutFileSink(Type, Options.Output, Settings.Dpi, Options.Quality);
-  TProjectSheets Sheets(Project, pmMaket);
   const PrintLayoutResult Result = RunPrintLayout(Sheets, Settings, *Sink);
   if (!Result.Ok) return QStringLiteral("%1: %2").arg(Options.Project, Result.Error);
   const bool Numbered = Type == TLayoutFileType::Png || Type == TLayoutFileType::Jpeg;
   for (int Page = 0; Page < (Numbered ? Result.Pages : 1); ++Page) Written << LayoutPageFileName(Options.Output, Page);
   return {};
 }
+
+namespace {
 
 // "MM" for all four margins, or "L,T,R,B".
 bool parseMargins(const QString& Text, QMarginsF& Margins, QString& Error) {
@@ -399,6 +406,12 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
     } else if (Arg == "--margins") {
       QString Text;
       Ok = value(Text) && parseMargins(Text, Options.MarginsMm, Error);
+    } else if (Arg == "--merge") {
+      Ok = value(Options.Merge);
+    } else if (Arg == "--name-column") {
+      Ok = value(Options.NameColumn);
+    } else if (Arg == "--rows") {
+      Ok = value(Options.Rows);
     } else if (Arg.startsWith('-') && Arg.size() > 1) {
       Error = QStringLiteral("unknown option %1 (see --help)").arg(Arg);
       return false;
@@ -412,6 +425,10 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
   }
   if (Options.Project.isEmpty() || Options.Output.isEmpty()) {
     Error = QStringLiteral("a project and -o OUT are required (see --help)");
+    return false;
+  }
+  if (Options.Merge.isEmpty() && !(Options.NameColumn + Options.Rows).isEmpty()) {
+    Error = QStringLiteral("--name-column and --rows need --merge (see --help)");
     return false;
   }
   return true;
@@ -459,8 +476,10 @@ RenderResult renderProject(const RenderOptions& Options) {
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
     } else {
-      Result.Error = Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
-                                             : renderLayout(Project, Options, Result.Written);
+      TProjectSheets Sheets(Project, pmMaket);
+      Result.Error = Options.Work             ? Options.Work(Project)
+                     : Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
+                                               : renderLayout(Sheets, Options, Result.Written);
       Result.Ok = Result.Error.isEmpty();
     }
     // Files of the card are named as inside it, not by where they were unpacked.

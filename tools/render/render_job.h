@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/print_layout.h"
 
@@ -25,6 +26,12 @@ struct RenderOptions {
   TCropMarks Marks = TCropMarks::Crosses;
   double GapMm = 5;
   QMarginsF MarginsMm;
+  // Personalised cards (--merge): one card per row of a CSV table, see merge_job.h.
+  QString Merge;         // the table; empty: no merge
+  QString NameColumn;    // the column that names each card's files; empty: the row number
+  QString Rows;          // "A-B", "A-" or "A"; empty: every row
+  // When set, runs on the loaded card in place of rendering it; returns the error, or empty.
+  std::function<QString(TGR32_CoreProject&)> Work;
 };
 
 struct RenderResult {
@@ -51,3 +58,8 @@ RenderResult renderProject(const RenderOptions& Options);
 // place. For a signal that ends the process: waits while a file is being written, and keeps the run
 // from writing anything after it, so the caller must end the process next.
 void removeRenderLeftovers();
+
+// The steps of renderProject, for runs that change the card before rendering it (Work). Each returns
+// the error, or empty with the files written in Written.
+QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written);
+QString renderLayout(TSheetSource& Sheets, const RenderOptions& Options, QStringList& Written);
