@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "editing/bootstrap.h"
+#include "check_job.h"
 #include "merge_job.h"
 #include "render_job.h"
 
@@ -84,12 +85,13 @@ int main(int argc, char** argv) {
   // Text needs fonts, which the offscreen platform provides without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
+  if (isCheckRequest(App.arguments().mid(1))) return runCheckCommand(App.arguments().mid(1), stdout, Errors);
   RenderOptions Options;
   QString Error;
   bool Help = false;
   if (!parseRenderArguments(App.arguments().mid(1), Options, Error, Help)) {
     if (Help) {
-      std::fputs((renderUsage() + mergeUsage()).toLocal8Bit().constData(), stdout);
+      std::fputs((renderUsage() + mergeUsage() + checkUsage()).toLocal8Bit().constData(), stdout);
       return 0;
     }
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
