@@ -1,6 +1,7 @@
 // velmino: the greeting-card designer.
 #include "app/main_window/main_window.h"
 #include "app/main_window/project_view.h"
+#include "app/shell/app_paths.h"
 #include "dialogs/common/app_constants.h"
 #include "app/shell/error_report.h"
 #include "app/shell/first_paint.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   velmino::VelminoApplication Application(argc, argv);
   Application.setApplicationName(velmino::kProgramName);
   Application.setOrganizationName(velmino::kCompanyName);
-  Application.setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/icons/Velmino.svg")));
+  Application.setWindowIcon(QIcon(velmino::defaultAppPaths().ProgramFolder + velmino::kIconsFolder + QStringLiteral("Velmino.svg")));
   QStringList Arguments = Application.arguments();
   const bool QuitWhenShown = Arguments.removeAll(QLatin1String(velmino::kQuitWhenShownOption)) > 0;
   velmino::QtUserDialogs Dialogs;

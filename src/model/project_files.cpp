@@ -1,10 +1,10 @@
 // Persistence of the project: the temporary folder, project archives, "Project.son" and "Env.son".
 #include <QFileInfo>
-#include <QSet>
 
 #include "imaging/file_helpers.h"
 #include "model/page.h"
 #include "model/project.h"
+#include "model/project_snapshot.h"
 #include "model/registry.h"
 #include "raster/kernels.h"
 #include "raster/resamplers.h"
@@ -67,14 +67,8 @@ bool TGR32_CoreProject::WriteProjectArchive(const QString& Name) {
   if (!SaveSon(FTempFolder + kProjectSon)) {
     return Fail(QStringLiteral("%1: cannot write %2 in the temporary folder %3").arg(Name, kProjectSon, FTempFolder));
   }
-  vyx::Archive Archive;
-  QSet<QString> Names;  // a file listed twice is packed once
-  for (int I = 0; I + 1 < Files.size(); I += 2) {
-    if (Files[I].isEmpty() || Names.contains(Files[I + 1])) continue;
-    Names.insert(Files[I + 1]);
-    Archive.createFile(Files[I], Files[I + 1]);
-  }
-  return Archive.compress(Name) || Fail(QStringLiteral("%1: %2").arg(Name, Archive.errorString()));
+  QString Error;
+  return PackProjectFiles(Files, Name, Error) || Fail(Error);
 }
 
 bool TGR32_CoreProject::Load(const QString& Name, bool NewPath) {

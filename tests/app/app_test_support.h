@@ -114,6 +114,14 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<bool> Confirmations;
   std::vector<QString> Questions;
 
+  // Crash recovery
+  bool askRestoreRecovery(QWidget*, const QString& Project) override {
+    RecoveryOffers.push_back(Project);
+    return take(RecoveryAnswers, true);
+  }
+  std::deque<bool> RecoveryAnswers;
+  std::vector<QString> RecoveryOffers;
+
  private:
   template <class T>
   static T take(std::deque<T>& Queue, T Default) {

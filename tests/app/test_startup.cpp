@@ -245,14 +245,16 @@ TEST(XdgRegistration, WritesTheTypesOnceAndRewritesOnlyWhatDiffers) {
   ASSERT_TRUE(writeFile(Icons.filePath("Template.svg"), "<svg/>"));
   const QString Exe = QStringLiteral("/opt/velmino/velmino");
   const QList<XdgFile> Files = xdgRegistrationFiles(Exe, Icons.path() + '/', Home.path());
-  EXPECT_EQ(writeChangedFiles(Files).size(), 4);  // the program icon is missing: left out
+  EXPECT_EQ(writeChangedFiles(Files).size(), 5);  // the program icon and the thumbnailer are missing: left out
   const QString Desktop = QString::fromUtf8(readFile(Home.filePath("applications/velmino.desktop")));
   EXPECT_TRUE(Desktop.contains("Exec=/opt/velmino/velmino %f\n"));
-  EXPECT_TRUE(Desktop.contains("MimeType=application/x-velmino-project;application/x-velmino-template;"));
+  EXPECT_TRUE(Desktop.contains(
+      "MimeType=application/x-velmino-project;application/x-velmino-template;application/x-velmino-collage-template;"));
   const QString Mime = QString::fromUtf8(readFile(Home.filePath("mime/packages/velmino.xml")));
   EXPECT_TRUE(Mime.contains("<glob pattern=\"*.vpf\"/>"));
   EXPECT_TRUE(Mime.contains("<glob pattern=\"*.vtf\"/>"));
-  EXPECT_FALSE(Mime.contains("*.ctf"));
+  EXPECT_TRUE(Mime.contains("<glob pattern=\"*.ctf\"/>"));
+  EXPECT_FALSE(QFileInfo::exists(Home.filePath("thumbnailers/velmino.thumbnailer")));
   EXPECT_TRUE(QFileInfo::exists(Home.filePath("icons/hicolor/scalable/mimetypes/application-x-velmino-project.svg")));
 
   EXPECT_TRUE(writeChangedFiles(Files).isEmpty());

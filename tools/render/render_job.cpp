@@ -440,6 +440,16 @@ QString renderDataFolder(const RenderOptions& Options) {
          QStringLiteral("/Tavrin Software/Velmino/Data/");
 }
 
+void prepareRenderProject(TGR32_CoreProject& Project, const QString& ProgramName, const QString& DataFolder) {
+  // A folder of its own, so that a running Velmino keeps its temporary files.
+  Project.SetCompanyName(QStringLiteral("Tavrin Software"));
+  Project.SetProgramName(QStringLiteral("%1-%2").arg(ProgramName).arg(QCoreApplication::applicationPid()));
+  Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = DataFolder;
+  // Templates' photo slots show the library's placeholder, kept in "Image" beside "Data".
+  Project.LoadProperty().BlankImageName = Project.SaveProperty().BlankImageName =
+      QDir::cleanPath(DataFolder + QStringLiteral("../Image/Blank.png"));
+}
+
 RenderResult renderProject(const RenderOptions& Options) {
   if (!kProjectExtensions.contains(imageFileExtension(Options.Project))) {
     return failure(QStringLiteral("%1: not a project file (.vpf, .vtf or .ctf)").arg(Options.Project));
@@ -455,15 +465,8 @@ RenderResult renderProject(const RenderOptions& Options) {
   }
   try {
     TGR32_VyxProjectView Project;
-    // A folder of its own, so that a running Velmino keeps its temporary files.
-    Project.SetCompanyName(QStringLiteral("Tavrin Software"));
-    Project.SetProgramName(QStringLiteral("Velmino-render-%1").arg(QCoreApplication::applicationPid()));
+    prepareRenderProject(Project, QStringLiteral("Velmino-render"), renderDataFolder(Options));
     const TemporaryFolder Temporary(Project);
-    const QString Data = renderDataFolder(Options);
-    Project.LoadProperty().DataFolder = Project.SaveProperty().DataFolder = Data;
-    // Templates' photo slots show the library's placeholder, kept in "Image" beside "Data".
-    Project.LoadProperty().BlankImageName = Project.SaveProperty().BlankImageName =
-        QDir::cleanPath(Data + QStringLiteral("../Image/Blank.png"));
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
     bool Loaded = false;

@@ -50,6 +50,12 @@ QString renderUsage();
 // installs for the user.
 QString renderDataFolder(const RenderOptions& Options);
 
+class TGR32_CoreProject;
+
+// Sets a project up as every render does: a temporary folder named after ProgramName and this process
+// (made by ClearTemp), images of "$DataFolder$" from DataFolder and the library's photo placeholder.
+void prepareRenderProject(TGR32_CoreProject& Project, const QString& ProgramName, const QString& DataFolder);
+
 // Call bootstrapVelmino first. Never throws. On failure no output file of this run is left behind:
 // sheets are written under hidden names and renamed into place only when every one of them is complete.
 RenderResult renderProject(const RenderOptions& Options);

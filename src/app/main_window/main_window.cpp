@@ -549,6 +549,7 @@ void TWVelminoMain::closeEvent(QCloseEvent* Event) {
   }
   DoCleanup();
   Event->accept();
+  Q_EMIT closedNormally();
 }
 
 // ---- states and refresh
@@ -695,27 +696,48 @@ bool TWVelminoMain::DoOpenProject(const QString& Name) {
   const QString File = Name.isEmpty() ? FDialogs.openProjectFile(this) : Name;
   bool Opened = false;
   if (!File.isEmpty()) {
-    const bool Template = isTemplateFile(File);
-    LongOperation Operation(*FProgress, *FView, *FProject, QStringLiteral("Загрузка проекта"), File);
-    withUpdatesSuspended([&] {
-      Opened = FProject->Load(File, !Template);
-      // A collage template of one page gets a copy of it, so that the card has a front and a back.
-      if (Opened && File.endsWith(kCollageExtension, Qt::CaseInsensitive) && FProject->Pages().Count() == 1) {
-        HistoryPause Pause(&FProject->History());
-        (new TGR32_CorePage(&FProject->Pages()))->Assign(*FProject->Pages().Items(0));
-      }
-    });
-    Operation.finish();
-    if (!Opened) {
-      showMessage(kAttention, kCannotLoad + '\n' + File);
-    } else if (!Template) {
+    Opened = loadProjectFile(File);
+    if (Opened && !isTemplateFile(File)) {
       rememberRecent(File);
-    } else if (FTemplateOpened) {
+    } else if (Opened && FTemplateOpened) {
       FTemplateOpened();
     }
     DoRefresh();
     DoRefreshProject();
   }
+  setStateFromPath();
+  DoRefreshPage();
+  return Opened;
+}
+
+bool TWVelminoMain::loadProjectFile(const QString& File) {
+  bool Opened = false;
+  LongOperation Operation(*FProgress, *FView, *FProject, QStringLiteral("Загрузка проекта"), File);
+  withUpdatesSuspended([&] {
+    Opened = FProject->Load(File, !isTemplateFile(File));
+    // A collage template of one page gets a copy of it, so that the card has a front and a back.
+    if (Opened && File.endsWith(kCollageExtension, Qt::CaseInsensitive) && FProject->Pages().Count() == 1) {
+      HistoryPause Pause(&FProject->History());
+      (new TGR32_CorePage(&FProject->Pages()))->Assign(*FProject->Pages().Items(0));
+    }
+  });
+  Operation.finish();
+  if (!Opened) showMessage(kAttention, kCannotLoad + '\n' + File);
+  return Opened;
+}
+
+bool TWVelminoMain::openRecoveredProject(const QString& Copy, const QString& Source) {
+  waitForPrivateFonts();
+  FClipboard.Clear();
+  const bool Opened = loadProjectFile(Copy);
+  if (Opened) {
+    // The edits are back, still unsaved: a save goes to the project's own file, never to the copy.
+    FProject->SetPath(Source.isEmpty() ? untitledProjectName() : Source);
+    FProject->SetSaved(false);
+    FProject->SetModifed(true);
+  }
+  DoRefresh();
+  DoRefreshProject();
   setStateFromPath();
   DoRefreshPage();
   return Opened;

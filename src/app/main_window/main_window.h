@@ -61,6 +61,9 @@ class TWVelminoMain : public QMainWindow {
   void DoCreateProject();
   // Opens a project or template; an empty Name asks for a file. False when nothing was opened.
   bool DoOpenProject(const QString& Name = {});
+  // Opens Copy, the recovery copy of unsaved work on Source (empty: an untitled project), as that
+  // project with its edits unsaved. False when the copy cannot be read (reported).
+  bool openRecoveredProject(const QString& Copy, const QString& Source);
   // True when the project is saved afterwards (also when nothing needed writing); false when the save
   // was cancelled or failed (the failure is reported).
   bool DoSaveProject(TSaveDialogType Type);
@@ -127,6 +130,8 @@ class TWVelminoMain : public QMainWindow {
  Q_SIGNALS:
   // DoInitialization ran through; the skin, icons and markers follow it.
   void initialized();
+  // The window closed the ordinary way: its project was saved or its changes discarded.
+  void closedNormally();
   // The end of every DoRefresh: the commands' states follow the selection again, the markers are lent
   // to the layers of the active page.
   void refreshed();
@@ -152,6 +157,8 @@ class TWVelminoMain : public QMainWindow {
   bool busy() const;
   bool askToSave();
   bool saveProjectTo(const QString& File);
+  // Loads a project or template file into the window's project; a failure is reported.
+  bool loadProjectFile(const QString& File);
   void setStateFromPath();
   void loadStateFiles();
   // The content library's fonts are registered on a worker thread from start-up on (the start panel

@@ -1,6 +1,8 @@
 #include "app/shell/app_paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "dialogs/common/app_constants.h"
@@ -14,6 +16,15 @@ QString dataHome() { return QStandardPaths::writableLocation(QStandardPaths::Gen
 
 QString workFolderIn(const QString& DataHome) { return DataHome + '/' + kCompanyName + '/' + kProgramName + '/'; }
 
-AppPaths defaultAppPaths() { return {QCoreApplication::applicationDirPath() + '/', workFolderIn(dataHome())}; }
+QString programFolderFor(const QString& ExecutableFolder) {
+  const QString Installed = QDir::cleanPath(ExecutableFolder + QStringLiteral("../share/velmino")) + '/';
+  const bool Beside = QFileInfo::exists(ExecutableFolder + kContentArchive);
+  return !Beside && QFileInfo::exists(Installed + kContentArchive) ? Installed : ExecutableFolder;
+}
+
+AppPaths defaultAppPaths() {
+  const QString Executable = QCoreApplication::applicationDirPath() + '/';
+  return {programFolderFor(Executable), workFolderIn(dataHome()), Executable};
+}
 
 }  // namespace velmino

@@ -7,14 +7,19 @@
 namespace velmino {
 
 struct AppPaths {
-  QString ProgramFolder;  // ends in "/"
-  QString WorkFolder;     // ends in "/"
+  QString ProgramFolder;     // Data.cdf, help/ and icons/; ends in "/"
+  QString WorkFolder;        // ends in "/"
+  QString ExecutableFolder;  // velmino and velmino-thumbnailer; ends in "/"
 
   QString contentArchive() const;
   QString helpFile() const;
 };
 
-// The executable's folder and "<data home>/Tavrin Software/Velmino/".
+// The program folder for an executable in ExecutableFolder: that folder itself when Data.cdf is beside
+// the executable (a build, or a program unpacked in one folder), else "../share/velmino/" from it when
+// Data.cdf is there (an installation in the usual places: bin/ and share/velmino/). Ends in "/".
+QString programFolderFor(const QString& ExecutableFolder);
+// The program folder of this executable and "<data home>/Tavrin Software/Velmino/".
 AppPaths defaultAppPaths();
 // "<data home>/Tavrin Software/Velmino/" for a data home such as ~/.local/share.
 QString workFolderIn(const QString& DataHome);

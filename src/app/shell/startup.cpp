@@ -1,5 +1,6 @@
 #include "app/shell/startup.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -11,9 +12,11 @@
 #include "app/shell/error_report.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/xdg_registration.h"
+#include "dialogs/common/user_dialogs.h"
 #include "editing/bootstrap.h"
 #include "library/folder_manager.h"
 #include "model/project.h"
+#include "model/registry.h"
 
 namespace velmino {
 
@@ -31,12 +34,25 @@ VelminoSettings programSettings(const TManagerFolder* Folders) {
   return Settings;
 }
 
+// A recovery copy at start was left by a run that crashed (a running instance took the start over
+// before this point): the user restores its edits or deletes it.
+void offerRecoveryCopy(TWVelminoMain& Window, UserDialogs& Dialogs, const RecoveryFiles& Files) {
+  if (!Files.exists()) return;
+  const QString Source = Files.sourcePath();
+  if (!Dialogs.askRestoreRecovery(&Window, Source.isEmpty() ? untitledProjectName() : QFileInfo(Source).fileName())) {
+    Files.remove();
+  } else if (!Window.openRecoveredProject(Files.Project, Source)) {
+    Files.remove();  // unreadable: reported, and of no use
+  }
+}
+
 }  // namespace
 
 RunningProgram::RunningProgram() = default;
 // The window goes first: it may still talk to the instance's socket while closing. The content
 // folders go with it, so the process forgets them.
 RunningProgram::~RunningProgram() {
+  Recovery.reset();
   Window.reset();
   bootstrapVelmino(programSettings(nullptr));
 }
@@ -47,7 +63,7 @@ StartupOptions defaultStartupOptions(const QStringList& Arguments) {
 
 StartResult startVelmino(const StartupOptions& Options, UserDialogs& Dialogs, RunningProgram& Program) {
   if (!Options.DataHome.isEmpty()) {
-    registerDocumentTypes(Options.Paths.ProgramFolder + kProgramName.toLower(), Options.Paths.ProgramFolder + kIconsFolder,
+    registerDocumentTypes(Options.Paths.ExecutableFolder + kProgramName.toLower(), Options.Paths.ProgramFolder + kIconsFolder,
                           Options.DataHome);
   }
   // Numbers shown and typed use the comma; texts in files use it whatever the locale (text_values).
@@ -67,6 +83,9 @@ StartResult startVelmino(const StartupOptions& Options, UserDialogs& Dialogs, Ru
   bootstrapVelmino(programSettings(&Window->Folders()));
   installWizard(*Window, Dialogs);
   if (Options.ShowWindow) Window->showMaximized();
+  Program.Recovery = std::make_unique<RecoveryKeeper>(Window->Project(), Options.Paths.WorkFolder, Options.RecoveryIntervalMs);
+  offerRecoveryCopy(*Window, Dialogs, Program.Recovery->files());
+  QObject::connect(Window, &TWVelminoMain::closedNormally, Program.Recovery.get(), &RecoveryKeeper::discard);
   if (!Document.isEmpty()) Window->DoOpenProject(Document);
   return StartResult::Running;
 }

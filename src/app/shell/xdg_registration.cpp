@@ -7,48 +7,34 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/shell/desktop_files.h"
+
 namespace velmino {
 
 namespace {
 
-const QString kProjectMime = QStringLiteral("application/x-velmino-project");
-const QString kTemplateMime = QStringLiteral("application/x-velmino-template");
-
-QByteArray mimePackage() {
-  return QByteArrayLiteral(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-      "  <mime-type type=\"application/x-velmino-project\">\n"
-      "    <comment>Velmino Project</comment>\n"
-      "    <comment xml:lang=\"ru\">Проект Велмино</comment>\n"
-      "    <sub-class-of type=\"application/zip\"/>\n"
-      "    <icon name=\"application-x-velmino-project\"/>\n"
-      "    <glob pattern=\"*.vpf\"/>\n"
-      "  </mime-type>\n"
-      "  <mime-type type=\"application/x-velmino-template\">\n"
-      "    <comment>Velmino Template</comment>\n"
-      "    <comment xml:lang=\"ru\">Шаблон Велмино</comment>\n"
-      "    <sub-class-of type=\"application/zip\"/>\n"
-      "    <icon name=\"application-x-velmino-template\"/>\n"
-      "    <glob pattern=\"*.vtf\"/>\n"
-      "  </mime-type>\n"
-      "</mime-info>\n");
+// The executable as desktop files require it: quoted when it has a reserved character.
+QString quotedProgram(const QString& Executable) {
+  static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+  bool NeedsQuotes = false;
+  for (QChar C : Executable) NeedsQuotes = NeedsQuotes || kReserved.contains(C);
+  if (!NeedsQuotes) return Executable;
+  QString Quoted;
+  for (QChar C : Executable) {
+    if (C == '"' || C == '`' || C == '$' || C == '\\') Quoted += '\\';
+    Quoted += C;
+  }
+  return '"' + Quoted + '"';
 }
 
 QByteArray desktopEntry(const QString& Executable) {
-  return QStringLiteral(
-             "[Desktop Entry]\n"
-             "Type=Application\n"
-             "Name=Velmino\n"
-             "Name[ru]=Велмино\n"
-             "Comment=Greeting cards and photo collages\n"
-             "Comment[ru]=Открытки и фотоколлажи\n"
-             "Exec=%1\n"
-             "Icon=velmino\n"
-             "Terminal=false\n"
-             "Categories=Graphics;\n"
-             "MimeType=%2;%3;\n")
-      .arg(desktopExec(Executable), kProjectMime, kTemplateMime)
+  return QString::fromUtf8(desktop_files::kDesktopEntry).replace(QStringLiteral("@EXEC@"), desktopExec(Executable)).toUtf8();
+}
+
+QByteArray thumbnailerEntry(const QString& Thumbnailer) {
+  return QString::fromUtf8(desktop_files::kThumbnailerEntry)
+      .replace(QStringLiteral("@TRY_EXEC@"), Thumbnailer)
+      .replace(QStringLiteral("@EXEC@"), thumbnailerExec(Thumbnailer))
       .toUtf8();
 }
 
@@ -69,25 +55,23 @@ void runIfPresent(const QString& Tool, const QString& Folder) {
 
 }  // namespace
 
-QString desktopExec(const QString& Executable) {
-  static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-  bool NeedsQuotes = false;
-  for (QChar C : Executable) NeedsQuotes = NeedsQuotes || kReserved.contains(C);
-  if (!NeedsQuotes) return Executable + QStringLiteral(" %f");
-  QString Quoted;
-  for (QChar C : Executable) {
-    if (C == '"' || C == '`' || C == '$' || C == '\\') Quoted += '\\';
-    Quoted += C;
-  }
-  return '"' + Quoted + QStringLiteral("\" %f");
+QString desktopExec(const QString& Executable) { return quotedProgram(Executable) + QStringLiteral(" %f"); }
+
+QString thumbnailerExec(const QString& Thumbnailer) {
+  return quotedProgram(Thumbnailer) + QStringLiteral(" -s %s %i %o");
 }
 
 QList<XdgFile> xdgRegistrationFiles(const QString& Executable, const QString& IconsFolder, const QString& DataHome) {
   const QString Icons = DataHome + QStringLiteral("/icons/hicolor/scalable/");
-  QList<XdgFile> Files{{DataHome + QStringLiteral("/mime/packages/velmino.xml"), mimePackage()},
+  QList<XdgFile> Files{{DataHome + QStringLiteral("/mime/packages/velmino.xml"), QByteArray(desktop_files::kMimePackage)},
                        {DataHome + QStringLiteral("/applications/velmino.desktop"), desktopEntry(Executable)}};
+  const QString Thumbnailer = QFileInfo(Executable).path() + QStringLiteral("/velmino-thumbnailer");
+  if (QFileInfo(Thumbnailer).isExecutable()) {
+    Files.append({DataHome + QStringLiteral("/thumbnailers/velmino.thumbnailer"), thumbnailerEntry(Thumbnailer)});
+  }
   addIcon(Files, IconsFolder + QStringLiteral("Document.svg"), Icons + QStringLiteral("mimetypes/application-x-velmino-project.svg"));
   addIcon(Files, IconsFolder + QStringLiteral("Template.svg"), Icons + QStringLiteral("mimetypes/application-x-velmino-template.svg"));
+  addIcon(Files, IconsFolder + QStringLiteral("Template.svg"), Icons + QStringLiteral("mimetypes/application-x-velmino-collage-template.svg"));
   addIcon(Files, IconsFolder + QStringLiteral("Velmino.svg"), Icons + QStringLiteral("apps/velmino.svg"));
   return Files;
 }

@@ -252,4 +252,18 @@ bool QtUserDialogs::confirm(QWidget* Parent, const QString& Caption, const QStri
   return Box.clickedButton() == Yes;
 }
 
+bool QtUserDialogs::askRestoreRecovery(QWidget* Parent, const QString& Project) {
+  QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление проекта"),
+                  QStringLiteral("Программа была закрыта аварийно. Несохраненные изменения проекта «%1» можно "
+                                 "восстановить.")
+                      .arg(Project),
+                  QMessageBox::NoButton, Parent);
+  QPushButton* Restore = Box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
+  QPushButton* Delete = Box.addButton(QStringLiteral("Удалить"), QMessageBox::DestructiveRole);
+  Box.setDefaultButton(Restore);
+  Box.setEscapeButton(Restore);
+  Box.exec();
+  return Box.clickedButton() != Delete;
+}
+
 }  // namespace velmino

@@ -64,6 +64,11 @@ class UserDialogs {
   virtual std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) = 0;
   // A question with "Да" and "Нет"; true on "Да".
   virtual bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) = 0;
+
+  // Crash recovery
+  // The recovery copy of unsaved changes to Project (its name) found at start: "Восстановить" (true)
+  // or "Удалить" (false). A question closed without an answer restores: nothing is lost.
+  virtual bool askRestoreRecovery(QWidget* Parent, const QString& Project) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -91,6 +96,9 @@ class QtUserDialogs : public UserDialogs {
   // Text, clip-art and shape dialogs
   std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) override;
   bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) override;
+
+  // Crash recovery
+  bool askRestoreRecovery(QWidget* Parent, const QString& Project) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).

@@ -1,0 +1,151 @@
+#include "thumbnail_job.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "imaging/file_helpers.h"
+#include "imaging/image_files.h"
+#include "model/project.h"
+#include "model/sheets.h"
+#include "raster/bitmap32.h"
+#include "storage/object.h"
+#include "render_job.h"
+
+namespace {
+
+const QStringList kProjectExtensions{".vpf", ".vtf", ".ctf"};
+constexpr int kMaxSize = 4096;
+// Sheet sizes are measured at this resolution to find the one the thumbnail needs.
+constexpr float kMeasureDpi = 1000;
+
+// The project's temporary folder, made for the thumbnail and removed with it.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(TGR32_CoreProject& Project) {
+    Project.ClearTemp();
+    FFolder = Project.TempFolder();
+  }
+  ~ScratchFolder() { QDir(FFolder).removeRecursively(); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  QString FFolder;
+};
+
+// The resolution at which sheet 0's longer side is Size pixels.
+float thumbnailDpi(const TGR32_CoreProject& Project, int Size) {
+  const QSize Measured = SheetSize(Project, 0, kMeasureDpi);
+  const int Longer = std::max(Measured.width(), Measured.height());
+  return Longer > 0 ? kMeasureDpi * float(Size) / float(Longer) : 0;
+}
+
+// Sheet 0 drawn at Dpi as an opaque picture on white, or a null image with Error set.
+QImage drawFirstSheet(TGR32_CoreProject& Project, float Dpi, QString& Error) {
+  const QSize Pixels = SheetSize(Project, 0, Dpi);
+  if (Pixels.isEmpty()) {
+    Error = QStringLiteral("the first sheet has no pixels (its pages have no size)");
+    return {};
+  }
+  TBitmap32 Bitmap;
+  Bitmap.SetSize(Pixels.width(), Pixels.height());
+  Bitmap.Clear(clWhite32);
+  if (!DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, 0, 0, &Error)) return {};
+  return Bitmap.ToImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture with its longer side exactly Size pixels (rounding of the resolution may miss by one).
+QImage fitLongerSide(const QImage& Image, int Size) {
+  if (std::max(Image.width(), Image.height()) == Size) return Image;
+  return Image.width() >= Image.height() ? Image.scaledToWidth(Size, Qt::SmoothTransformation)
+                                         : Image.scaledToHeight(Size, Qt::SmoothTransformation);
+}
+
+QString renderThumbnail(const ThumbnailOptions& Options) {
+  TGR32_VyxProjectView Project;
+  RenderOptions Library;
+  Library.DataFolder = Options.DataFolder;
+  prepareRenderProject(Project, QStringLiteral("Velmino-thumbnailer"), renderDataFolder(Library));
+  const ScratchFolder Scratch(Project);
+  if (!Project.Load(Options.Project, true)) return QString(Project.ErrorString()).replace(Project.TempFolder(), QString());
+  if (SheetCount(Project) == 0) return QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
+  QString Error;
+  const QImage Sheet = drawFirstSheet(Project, thumbnailDpi(Project, Options.Size), Error);
+  if (Sheet.isNull()) return QStringLiteral("%1: %2").arg(Options.Project, Error.replace(Project.TempFolder(), QString()));
+  if (!writeImageFile(Options.Output, fitLongerSide(Sheet, Options.Size), "png")) {
+    return QStringLiteral("%1: cannot write the thumbnail").arg(Options.Output);
+  }
+  return {};
+}
+
+}  // namespace
+
+QString thumbnailUsage() {
+  return QStringLiteral(
+      "Usage: velmino-thumbnailer [-s SIZE] [--data DIR] PROJECT OUTPUT\n"
+      "\n"
+      "Writes the first sheet of a Velmino card (PROJECT: .vpf project, .vtf template or .ctf collage\n"
+      "template) as a PNG picture for file managers.\n"
+      "\n"
+      "  -s SIZE       the longer side of the picture in pixels, 1 to 4096 (default 256)\n"
+      "  --data DIR    content library for images the card takes from it\n"
+      "                (default: ~/.local/share/Tavrin Software/Velmino/Data)\n"
+      "  -h, --help    this text\n"
+      "\n"
+      "Exits 0 when OUTPUT is written. Any failure prints one line on standard error, exits with a\n"
+      "non-zero status and writes no OUTPUT.\n");
+}
+
+bool parseThumbnailArguments(const QStringList& Arguments, ThumbnailOptions& Options, QString& Error, bool& Help) {
+  Help = false;
+  QStringList Files;
+  for (int I = 0; I < Arguments.size(); ++I) {
+    const QString& Arg = Arguments[I];
+    if (Arg == "-h" || Arg == "--help") {
+      Help = true;
+      return false;
+    }
+    const bool TakesValue = Arg == "-s" || Arg == "--data";
+    if (TakesValue && I + 1 >= Arguments.size()) {
+      Error = Arg + QStringLiteral(" needs a value");
+      return false;
+    }
+    if (Arg == "-s") {
+      bool Ok = false;
+      Options.Size = Arguments[++I].toInt(&Ok);
+      if (!Ok || Options.Size < 1 || Options.Size > kMaxSize) {
+        Error = QStringLiteral("-s: %1 is not a whole number from 1 to %2").arg(Arguments[I]).arg(kMaxSize);
+        return false;
+      }
+    } else if (Arg == "--data") {
+      Options.DataFolder = Arguments[++I];
+    } else if (Arg.startsWith('-') && Arg.size() > 1) {
+      Error = QStringLiteral("unknown option %1 (see --help)").arg(Arg);
+      return false;
+    } else {
+      Files << Arg;
+    }
+  }
+  if (Files.size() != 2) {
+    Error = QStringLiteral("a project and an output file are required (see --help)");
+    return false;
+  }
+  Options.Project = Files[0];
+  Options.Output = Files[1];
+  return true;
+}
+
+QString writeThumbnail(const ThumbnailOptions& Options) {
+  if (!kProjectExtensions.contains(imageFileExtension(Options.Project))) {
+    return QStringLiteral("%1: not a project file (.vpf, .vtf or .ctf)").arg(Options.Project);
+  }
+  if (!QFileInfo(Options.Project).isFile()) return QStringLiteral("%1: no such file").arg(Options.Project);
+  try {
+    return renderThumbnail(Options);
+  } catch (...) {
+    return QStringLiteral("%1: %2").arg(Options.Project, QString::fromStdString(currentFailureReason()));
+  }
+}
