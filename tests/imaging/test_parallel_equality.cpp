@@ -18,6 +18,7 @@
 #include "imaging/distortion_filters.h"
 #include "imaging/filter_pixels_p.h"
 #include "imaging/gaussian_blur.h"
+#include "imaging/png_writer_p.h"
 #include "imaging/soft_shadow.h"
 #include "raster/bitmap_ops.h"
 #include "raster/parallel.h"
@@ -153,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(Paths, ParallelEquality, ::testing::Range<std::size_t>(
                              if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
                            return Name;
                          });
+
+TEST(ParallelEquality, PngFilesAreTheSameBytesOnOneAndOnManyThreads) {
+  TBitmap32 B;
+  B.SetSize(kWidth, kHeight);
+  fillNoise(B, 9);
+  const QImage Image = B.ToImage();
+  for (bool Alpha : {false, true}) {
+    setParallelThreadCount(1);
+    const std::optional<QByteArray> One = encodePng(Image, Alpha);
+    setParallelThreadCount(4);
+    const std::optional<QByteArray> Many = encodePng(Image, Alpha);
+    ASSERT_TRUE(One && Many);
+    EXPECT_TRUE(*One == *Many) << (Alpha ? "RGBA" : "RGB");
+  }
+  setParallelThreadCount(0);
+}
 
 TEST(ParallelFor, CoversEveryItemOnceInFixedBands) {
   for (int Threads : {1, 3, 8}) {
