@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "editing/bootstrap.h"
+#include "raster/parallel.h"
 #include "render_job.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
+  setParallelThreadCount(Options.Threads);
   VelminoSettings Settings;
   Settings.DataFolder = renderDataFolder(Options);
   bootstrapVelmino(Settings);

@@ -336,6 +336,8 @@ QString renderUsage() {
       "  --quality Q   JPEG quality 1 to 100 (default 80)\n"
       "  --data DIR    content library for images the card takes from it\n"
       "                (default: ~/.local/share/Tavrin Software/Velmino/Data)\n"
+      "  --threads N   threads for the pixel work, 1 to 256 (default: VELMINO_THREADS, else every core);\n"
+      "                the pictures are the same on any number\n"
       "\n"
       "Print layout: copies of both sheets on paper pages, the back sheets mirrored to land behind\n"
       "their fronts, as the print window lays them out:\n"
@@ -387,6 +389,8 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
       Ok = number(Options.Quality, 1, 100);
     } else if (Arg == "--data") {
       Ok = value(Options.DataFolder);
+    } else if (Arg == "--threads") {
+      Ok = number(Options.Threads, 1, 256);
     } else if (Arg == "--layout") {
       Ok = value(Options.Paper);
     } else if (Arg == "--copies") {
