@@ -73,6 +73,16 @@ void stretchWith(TBitmap32& B, const QString& Resampler, int W, int H) {
   B.Assign(Dst);
 }
 
+void drawBlended(TBitmap32& B, TCombineMode Mode) {
+  B.SetDrawMode(dmBlend);
+  B.SetCombineMode(Mode);
+  B.SetMasterAlpha(180);
+  TBitmap32 Dst;
+  setBackground(Dst, B.Width() + 31, B.Height() + 17);
+  Dst.Draw(9, 5, B);
+  B.Assign(Dst);
+}
+
 void distortWith(TBitmap32& B, ScaleFilter& Filter, float Scale) {
   Filter.SetScale(Scale);
   const std::unique_ptr<TTransformation> T = Filter.CreateTransformation(filterSizeUnit(B.Width(), B.Height()));
@@ -94,6 +104,8 @@ const std::vector<Case>& cases() {
       {"stretch, linear", [](TBitmap32& B) { stretchWith(B, "TLinearResampler", 700, 611); }},
       {"stretch, draft", [](TBitmap32& B) { stretchWith(B, "TDraftResampler", 400, 900); }},
       {"stretch, nearest", [](TBitmap32& B) { stretchWith(B, "TNearestResampler", 777, 555); }},
+      {"draw, blend", [](TBitmap32& B) { drawBlended(B, cmBlend); }},
+      {"draw, merge", [](TBitmap32& B) { drawBlended(B, cmMerge); }},
       {"rotate, linear", [](TBitmap32& B) { transformWith(B, "TLinearResampler", 17, 1.0); }},
       {"rotate, kernel", [](TBitmap32& B) { transformWith(B, "TKernelResampler", -31, 1.0); }},
       {"rotate and shrink", [](TBitmap32& B) { transformWith(B, "TLinearResampler", 45, 0.6); }},
