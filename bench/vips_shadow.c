@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const double Sigma = atof(argv[3]);
   const int Dx = atoi(argv[4]), Dy = atoi(argv[5]), Margin = (int)(3 * Sigma);
   VipsObject* Scope = VIPS_OBJECT(vips_image_new());
-  VipsImage** T = (VipsImage**)vips_object_local_array(Scope, 8);
+  VipsImage** T = (VipsImage**)vips_object_local_array(Scope, 9);
   if (!(T[0] = vips_image_new_from_file(argv[1], "access", VIPS_ACCESS_SEQUENTIAL, NULL))) return fail();
   const int W = T[0]->Xsize + Dx + 2 * Margin, H = T[0]->Ysize + Dy + 2 * Margin;
   double Black[3] = {0, 0, 0};
@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
       vips_black(&T[4], W, H, "bands", 3, NULL) ||
       vips_linear(T[4], &T[5], Black, Black, 3, "uchar", TRUE, NULL) ||
       vips_bandjoin2(T[5], T[3], &T[6], NULL) ||
-      vips_embed(T[0], &T[7], Margin, Margin, W, H, NULL))
+      vips_copy(T[6], &T[7], "interpretation", VIPS_INTERPRETATION_sRGB, NULL) ||
+      vips_embed(T[0], &T[8], Margin, Margin, W, H, NULL))
     return fail();
-  VipsImage* Layers[2] = {T[6], T[7]};
+  VipsImage* Layers[2] = {T[7], T[8]};
   VipsImage* Out = NULL;
   int Modes[1] = {VIPS_BLEND_MODE_OVER};
   if (vips_composite(Layers, &Out, 2, Modes, NULL) || vips_image_write_to_file(Out, argv[2], NULL)) return fail();
