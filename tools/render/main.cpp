@@ -11,6 +11,7 @@
 #include "editing/bootstrap.h"
 #include "check_job.h"
 #include "merge_job.h"
+#include "raster/parallel.h"
 #include "render_job.h"
 
 namespace {
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
+  setParallelThreadCount(Options.Threads);
   VelminoSettings Settings;
   Settings.DataFolder = renderDataFolder(Options);
   bootstrapVelmino(Settings);

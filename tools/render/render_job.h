@@ -20,6 +20,7 @@ struct RenderOptions {
   float BleedMm = 0;
   int Quality = 80;     // JPEG quality
   QString DataFolder;   // content library for "$DataFolder$" references; empty: the user's
+  int Threads = 0;      // threads of the pixel work; 0: VELMINO_THREADS, else every core
   // Print layout (--layout): copies of the sheets on paper pages, written as PDF, TIFF, PNG or JPEG.
   QString Paper;         // a paper caption of "PrintPreset.son", or WxH in millimetres; empty: no layout
   int Copies = 1;
