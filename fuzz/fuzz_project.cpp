@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as a received project (see loadProject): the pages, layers, filters, texts and
-// shapes of its "Project.son", nothing drawn. A project that loads must save, and load again with as
-// many pages.
+// shapes of its "Project.son", nothing drawn. A project that loads and saves must load again with as many
+// pages.
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TGR32_VyxProjectView Project;
     if (!velmino::fuzz::loadProject(Project, velmino::fuzz::inputBytes(data, size))) return 0;
     Pages = Project.Pages().Count();
-    if (!Project.Save(Saved, true)) std::abort();
+    // A project whose pictures are missing cannot be saved: that must be said, not crash.
+    if (!Project.Save(Saved, true)) {
+      if (Project.ErrorString().isEmpty()) std::abort();
+      return 0;
+    }
   }
   TGR32_VyxProjectView Again;
   if (!velmino::fuzz::loadProjectFile(Again, Saved) || Again.Pages().Count() != Pages) std::abort();

@@ -73,33 +73,32 @@ def son_root(data):
 
 
 def small_project(data):
-    """A project file packed again with only its small entries; None when it is no zip file."""
+    """A project file packed again with only its small entries, and all its entries as (name, bytes);
+    (None, []) when it is no zip file."""
     try:
         source = zipfile.ZipFile(io.BytesIO(data))
     except zipfile.BadZipFile:
-        return None, None
+        return None, []
     out = io.BytesIO()
-    son = None
+    entries = []
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as packed:
         for info in source.infolist():
             entry = source.read(info)
-            if info.filename == "Project.son":
-                son = entry
+            entries.append((info.filename, entry))
             if len(entry) <= MAX_SEED // 4:
                 packed.writestr(info.filename, entry)
-    return out.getvalue(), son
+    return out.getvalue(), entries
 
 
 def add_file(corpus, name, data, pictures):
     lower = name.lower()
     extension = os.path.splitext(lower)[1]
     if extension in PROJECT_EXTENSIONS:
-        packed, son = small_project(data)
+        packed, entries = small_project(data)
         for target in ("archive", "project", "render"):
             corpus.add(target, packed)
-        if son:
-            for target in ("son", "project", "render"):
-                corpus.add(target, son)
+        for entry_name, entry in entries:
+            add_file(corpus, entry_name, entry, pictures)
         return
     if extension == ".cur":
         corpus.add("cursor", data)
@@ -111,7 +110,7 @@ def add_file(corpus, name, data, pictures):
         corpus.add("son", data)
         if root in CONTENT_ROOTS:
             corpus.add("content_files", bytes([CONTENT_ROOTS[root]]) + data)
-        if root.endswith("Project") or root.endswith("ProjectView"):
+        if root.startswith("TGR32_") and root.endswith(("Project", "ProjectView")):
             for target in ("project", "render"):
                 corpus.add(target, data)
     elif extension == ".txt" and "/Content/" in "/" + name.replace(os.sep, "/"):
