@@ -12,6 +12,7 @@ import hashlib
 import io
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -124,6 +125,23 @@ def add_image(corpus, extension, data):
         corpus.add("image", bytes([index, mode, 0x29 + 37 * mode]) + data)
 
 
+def cursor_from(picture, extension):
+    """A ".cur" file (an icon directory of type 2, hot spot 3, 5) around a PNG or a BMP seed picture;
+    None for other formats."""
+    if extension == ".png":
+        payload, width, height = picture, picture[19], picture[23]
+    elif extension == ".bmp" and picture[:2] == b"BM":
+        dib = bytearray(picture[14:])
+        width, height = dib[4], dib[8]
+        struct.pack_into("<i", dib, 8, 2 * height)  # the colour rows, then the transparency mask
+        mask_row = ((width + 31) // 32) * 4
+        payload = bytes(dib) + bytes(mask_row * height)
+    else:
+        return None
+    entry = struct.pack("<BBBBHHII", width, height, 0, 0, 3, 5, len(payload), 6 + 16)
+    return struct.pack("<HHH", 0, 2, 1) + entry + payload
+
+
 def add_pictures(corpus, pictures, seed_tool):
     """Pictures small enough go in as they are; every picture also gives small copies in each format."""
     with tempfile.TemporaryDirectory() as folder:
@@ -143,7 +161,9 @@ def add_pictures(corpus, pictures, seed_tool):
             subprocess.run([seed_tool, out] + sources[:40], check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         for name in sorted(os.listdir(out)):
             with open(os.path.join(out, name), "rb") as f:
-                add_image(corpus, os.path.splitext(name)[1], f.read())
+                picture = f.read()
+            add_image(corpus, os.path.splitext(name)[1], picture)
+            corpus.add("cursor", cursor_from(picture, os.path.splitext(name)[1]))
 
 
 def add_syntax_seeds(corpus):
