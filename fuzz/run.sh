@@ -28,6 +28,8 @@ nice -n 19 cmake --build "$build" --target velmino_fuzz -j2
 data_cdf=${DATA_CDF:-$(ls "$root"/build/*/bin/Data.cdf 2>/dev/null | head -n 1 || true)}
 [ -n "$data_cdf" ] || echo "no built content library (Data.cdf): seeding from tests/data and content/ only"
 corpus="$build/corpus"
+# The targets write every input to a file: in memory when the machine has a tmpfs for it.
+scratch=$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")
 python3 "$root/fuzz/make_corpus.py" "$corpus" "$build/fuzz/velmino_fuzz_seed_images" $data_cdf
 
 dictionary() {
@@ -52,7 +54,7 @@ run_target() {
   dict=$(dictionary "$target")
   echo "== velmino_fuzz_$target for $seconds s (log: $log)"
   status=0
-  QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
+  TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
     -timeout="$timeout_s" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 ${dict:+-dict="$dict"} "$corpus/$target" \
     >"$log" 2>&1 || status=$?
