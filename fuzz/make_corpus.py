@@ -118,10 +118,10 @@ def add_file(corpus, name, data, pictures):
         corpus.add("content_files", bytes([GREETINGS_KIND]) + data)
 
 
-def add_image(corpus, extension, data):
-    """One seed per way of reading, each with its own parameter byte."""
+def add_image(corpus, extension, data, modes=range(IMAGE_READ_MODES)):
+    """One seed per way of reading in modes, each with its own parameter byte."""
     index = IMAGE_SUFFIX_INDEX[extension]
-    for mode in range(IMAGE_READ_MODES):
+    for mode in modes:
         corpus.add("image", bytes([index, mode, 0x29 + 37 * mode]) + data)
 
 
@@ -148,7 +148,8 @@ def add_pictures(corpus, pictures, seed_tool):
         sources = []
         for number, (name, data) in enumerate(pictures):
             extension = os.path.splitext(name.lower())[1]
-            add_image(corpus, extension, data)
+            # The library's pictures are many: each is read one way; the small copies below every way.
+            add_image(corpus, extension, data, [number % IMAGE_READ_MODES])
             if extension == ".svg":
                 continue
             path = os.path.join(folder, "%d%s" % (number, extension))
