@@ -114,6 +114,11 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<bool> Confirmations;
   std::vector<QString> Questions;
 
+  // Personalised cards
+  QString openTableFile(QWidget*) override { return take(TableFiles, QString()); }
+  QString chooseFolder(QWidget*, const QString&) override { return take(Folders, QString()); }
+  std::deque<QString> TableFiles, Folders;
+
  private:
   template <class T>
   static T take(std::deque<T>& Queue, T Default) {

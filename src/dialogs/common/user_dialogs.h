@@ -64,6 +64,12 @@ class UserDialogs {
   virtual std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) = 0;
   // A question with "Да" and "Нет"; true on "Да".
   virtual bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) = 0;
+
+  // Personalised cards
+  // A CSV table to open; empty when cancelled.
+  virtual QString openTableFile(QWidget* Parent) = 0;
+  // A folder, starting at Current; empty when cancelled.
+  virtual QString chooseFolder(QWidget* Parent, const QString& Current) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -91,6 +97,10 @@ class QtUserDialogs : public UserDialogs {
   // Text, clip-art and shape dialogs
   std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) override;
   bool confirm(QWidget* Parent, const QString& Caption, const QString& Text) override;
+
+  // Personalised cards
+  QString openTableFile(QWidget* Parent) override;
+  QString chooseFolder(QWidget* Parent, const QString& Current) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
