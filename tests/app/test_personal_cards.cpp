@@ -63,12 +63,18 @@ TEST_F(PersonalCardsWindow, PreviewsAnyRowWithItsProblems) {
   ASSERT_EQ(Window->row()->maximum(), 3);
   const QImage First = Window->preview();
   ASSERT_FALSE(First.isNull());
-  EXPECT_EQ(First.height(), 220);
+  EXPECT_EQ(First.height(), int(220 * Window->devicePixelRatioF()));
   EXPECT_TRUE(Window->problems().isEmpty());
-  // The greeting is inside: the preview shows the outside, the same for rows without their own photo.
+  // The outside is the same for rows without a photo of their own; the inside shows each greeting.
   Window->row()->setValue(3);
   EXPECT_EQ(Window->preview(), First);
   EXPECT_TRUE(Window->problems().isEmpty());
+  Window->side()->setCurrentIndex(1);
+  const QImage Inside3 = Window->preview();
+  Window->row()->setValue(1);
+  ASSERT_FALSE(Inside3.isNull());
+  EXPECT_NE(Window->preview(), Inside3);
+  EXPECT_NE(Window->preview(), First);
   Window->row()->setValue(2);
   ASSERT_EQ(Window->problems().size(), 1);
   EXPECT_TRUE(Window->problems()[0].startsWith(QStringLiteral("Строка 2: the photo"))) << Window->problems()[0].toStdString();

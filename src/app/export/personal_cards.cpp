@@ -31,6 +31,7 @@ const QString kLayoutName = QStringLiteral("Открытки");
 // The paper of the print layout: A4 in millimetres.
 const QString kLayoutPaper = QStringLiteral("210x297");
 constexpr int kPreviewHeight = 220;
+constexpr int kMinimumWidth = 560;
 
 QString rowLine(int Row, const QString& Problem) { return QStringLiteral("Строка %1: %2").arg(Row).arg(Problem); }
 
@@ -76,6 +77,7 @@ RenderOptions personalCardOptions(const QString& Card, const QString& DataFolder
 TWPersonalCards::TWPersonalCards(const QString& Card, const QString& DataFolder, UserDialogs& Dialogs, QWidget* Parent)
     : QDialog(Parent), FCard(Card), FDataFolder(DataFolder), FDialogs(Dialogs) {
   setWindowTitle(kCaption);
+  setMinimumWidth(kMinimumWidth);
   FTablePath = new QLineEdit(this);
   FTablePath->setReadOnly(true);
   FNameColumn = new QComboBox(this);
@@ -83,11 +85,14 @@ TWPersonalCards::TWPersonalCards(const QString& Card, const QString& DataFolder,
   FFormat = new QComboBox(this);
   for (const PersonalCardFormat& Each : personalCardFormats()) FFormat->addItem(Each.Caption);
   FRow = new QSpinBox(this);
+  FSide = new QComboBox(this);
+  FSide->addItems({QStringLiteral("Внешняя сторона"), QStringLiteral("Внутренняя сторона")});
   FPicture = new QLabel(this);
   FPicture->setAlignment(Qt::AlignCenter);
   FPicture->setMinimumSize(kPreviewHeight * 3 / 2, kPreviewHeight);
   FPicture->setFrameShape(QFrame::StyledPanel);
   FProblems = new QListWidget(this);
+  FProblems->setWordWrap(true);
   FProgress = new QProgressBar(this);
   FSummary = new QLabel(this);
   FSummary->setWordWrap(true);
@@ -111,6 +116,7 @@ TWPersonalCards::TWPersonalCards(const QString& Card, const QString& DataFolder,
   auto* RowLine = new QHBoxLayout;
   RowLine->addWidget(new QLabel(QStringLiteral("Просмотр строки:"), this));
   RowLine->addWidget(FRow);
+  RowLine->addWidget(FSide);
   RowLine->addStretch();
   auto* Buttons = new QHBoxLayout;
   Buttons->addStretch();
@@ -130,6 +136,7 @@ TWPersonalCards::TWPersonalCards(const QString& Card, const QString& DataFolder,
   connect(TableButton, &QPushButton::clicked, this, &TWPersonalCards::chooseTable);
   connect(FolderButton, &QPushButton::clicked, this, &TWPersonalCards::chooseFolder);
   connect(FRow, &QSpinBox::valueChanged, this, &TWPersonalCards::showRow);
+  connect(FSide, &QComboBox::currentIndexChanged, this, [this] { showRow(FRow->value()); });
   connect(FStart, &QPushButton::clicked, this, &TWPersonalCards::start);
   connect(FStop, &QPushButton::clicked, this, &TWPersonalCards::cancel);
   connect(Close, &QPushButton::clicked, this, &QDialog::reject);
@@ -174,8 +181,12 @@ void TWPersonalCards::showRow(int Row) {
   if (FTableFile.isEmpty() || running()) return;
   QStringList Problems;
   QString Error;
-  FPreview = mergePreview(options(), FTable, Row - 1, kPreviewHeight, Problems, Error);
-  FPicture->setPixmap(QPixmap::fromImage(FPreview));
+  // Drawn at the screen's pixel density, so that a scaled desktop shows it sharp.
+  const qreal Density = devicePixelRatioF();
+  FPreview = mergePreview(options(), FTable, Row - 1, FSide->currentIndex(), int(kPreviewHeight * Density), Problems, Error);
+  QPixmap Picture = QPixmap::fromImage(FPreview);
+  Picture.setDevicePixelRatio(Density);
+  FPicture->setPixmap(Picture);
   if (FPreview.isNull()) FPicture->setText(Error);
   setProblems(Row, Problems);
 }
@@ -251,7 +262,7 @@ void TWPersonalCards::chooseFolder() {
 void TWPersonalCards::updateState() {
   const bool Running = running();
   const bool HasTable = !FTableFile.isEmpty();
-  for (QWidget* Input : std::initializer_list<QWidget*>{FNameColumn, FFolder, FFormat, FRow}) {
+  for (QWidget* Input : std::initializer_list<QWidget*>{FNameColumn, FFolder, FFormat, FRow, FSide}) {
     Input->setEnabled(HasTable && !Running);
   }
   FStart->setEnabled(HasTable && !Running);

@@ -50,7 +50,7 @@ class TWPersonalCards : public QDialog {
   // Reads the table; a table that cannot be read is reported and the window keeps the one it had.
   bool loadTable(const QString& File);
   void setFolder(const QString& Folder);
-  // Draws the card filled with row Row (from 1) and lists its problems.
+  // Draws the chosen side of the card filled with row Row (from 1) and lists its problems.
   void showRow(int Row);
   void start();
   void cancel();
@@ -62,6 +62,7 @@ class TWPersonalCards : public QDialog {
   QComboBox* nameColumn() const { return FNameColumn; }
   QComboBox* format() const { return FFormat; }
   QSpinBox* row() const { return FRow; }
+  QComboBox* side() const { return FSide; }
   QProgressBar* progress() const { return FProgress; }
 
  Q_SIGNALS:
@@ -90,6 +91,7 @@ class TWPersonalCards : public QDialog {
   QLineEdit* FFolder;
   QComboBox* FFormat;
   QSpinBox* FRow;
+  QComboBox* FSide;
   QLabel* FPicture;
   QListWidget* FProblems;
   QProgressBar* FProgress;
