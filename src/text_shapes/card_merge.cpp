@@ -164,16 +164,13 @@ bool parseRowRange(const QString& Text, int RowCount, int& First, int& Last, QSt
   const QRegularExpressionMatch Match = Pattern.match(Text.trimmed());
   const int A = Match.hasMatch() ? Match.captured(1).toInt() : 0;
   const bool Open = Match.hasMatch() && Match.hasCaptured(2) && Match.captured(3).isEmpty();
-  const int B = Open ? RowCount : Match.hasCaptured(3) ? Match.captured(3).toInt() : A;
+  const int B = Open ? std::max(A, RowCount) : Match.hasCaptured(3) ? Match.captured(3).toInt() : A;
   if (!Match.hasMatch() || A < 1 || B < A) {
     Error = QStringLiteral("--rows %1: not A-B, A- or A with rows numbered from 1").arg(Text);
     return false;
   }
-  if (A > RowCount) {
-    Error = QStringLiteral("--rows %1: the table has only %2 rows").arg(Text).arg(RowCount);
-    return false;
-  }
-  First = A - 1;
+  // A slice past the end is empty: a batch runner may cut a table into more slices than it has rows.
+  First = std::min(A, RowCount + 1) - 1;
   Last = std::min(B, RowCount) - 1;
   return true;
 }

@@ -41,6 +41,6 @@ QStringList mergeFileNames(const CsvTable& Table, const QString& NameColumn, con
 QString fileNamePart(const QString& Text);
 
 // Rows "A-B", "A-" (A to the end) or "A", numbered from 1, into First and Last (from 0, Last clamped
-// to the table's last row). False with a message when the text is malformed, B < A, or A is past
-// RowCount.
+// to the table's last row; a slice past RowCount is empty, Last < First). False with a message when
+// the text is malformed or B < A.
 bool parseRowRange(const QString& Text, int RowCount, int& First, int& Last, QString& Error);

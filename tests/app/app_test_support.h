@@ -121,6 +121,10 @@ class ScriptedDialogs : public UserDialogs {
   }
   std::deque<bool> RecoveryAnswers;
   std::vector<QString> RecoveryOffers;
+  // Personalised cards
+  QString openTableFile(QWidget*) override { return take(TableFiles, QString()); }
+  QString chooseFolder(QWidget*, const QString&) override { return take(Folders, QString()); }
+  std::deque<QString> TableFiles, Folders;
 
  private:
   template <class T>

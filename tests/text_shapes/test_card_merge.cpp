@@ -128,14 +128,14 @@ TEST(CardMergeRows, Ranges) {
   const struct {
     const char* Text;
     int First, Last;
-  } Good[] = {{"1-3", 0, 2}, {"2", 1, 1}, {"4-", 3, 9}, {"8-100", 7, 9}, {" 10-10 ", 9, 9}};
+  } Good[] = {{"1-3", 0, 2}, {"2", 1, 1}, {"4-", 3, 9}, {"8-100", 7, 9}, {" 10-10 ", 9, 9}, {"11", 10, 9}, {"11-20", 10, 9}, {"12-", 10, 9}};
   for (const auto& Case : Good) {
     int First = -1, Last = -1;
     QString Error;
     EXPECT_TRUE(parseRowRange(Case.Text, 10, First, Last, Error)) << Case.Text << Error.toStdString();
     EXPECT_EQ(std::pair(First, Last), std::pair(Case.First, Case.Last)) << Case.Text;
   }
-  for (const char* Bad : {"0-2", "3-2", "a-b", "-3", "1-2-3", "", "11", "11-20"}) {
+  for (const char* Bad : {"0-2", "3-2", "a-b", "-3", "1-2-3", ""}) {
     int First = -1, Last = -1;
     QString Error;
     EXPECT_FALSE(parseRowRange(Bad, 10, First, Last, Error)) << Bad;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "merge_job.h"
 #include "sample_card.h"
+#include "test_support.h"
 
 namespace {
 
@@ -31,11 +31,8 @@ class MergeRun : public ::testing::Test {
   }
 
   QString table(const QByteArray& Text) {
-    const QString Path = Dir.filePath("names.csv");
-    QFile File(Path);
-    EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Text);
-    return Path;
+    EXPECT_TRUE(velmino::test::writeFile(Dir.filePath("names.csv"), Text));
+    return Dir.filePath("names.csv");
   }
 
   MergeResult merge(const QString& Table, const QString& Output, const std::function<void(RenderOptions&)>& Change = {}) {
@@ -110,6 +107,10 @@ TEST_F(MergeRun, ASliceOfRowsNamedFromAColumn) {
   ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
   EXPECT_EQ(Result.Rows, 2);
   EXPECT_EQ(outputs(), QStringList({"card_olya.png", "card_petya.png"}));
+  // A slice past the end of the table is empty, not an error.
+  const MergeResult Past = merge(Table, "out/card.png", [](RenderOptions& Options) { Options.Rows = "5-8"; });
+  EXPECT_TRUE(Past.Ok) << Past.Error.toStdString();
+  EXPECT_EQ(Past.Rows, 0);
 }
 
 TEST_F(MergeRun, FailuresStopTheRunAndLeaveNothing) {
@@ -120,7 +121,7 @@ TEST_F(MergeRun, FailuresStopTheRunAndLeaveNothing) {
     const char* Error;
   } Cases[] = {
       {"no such column", [](RenderOptions& O) { O.NameColumn = "FILE"; }, "--name-column FILE"},
-      {"rows past the table", [](RenderOptions& O) { O.Rows = "5-6"; }, "--rows 5-6"},
+      {"rows from 0", [](RenderOptions& O) { O.Rows = "0-6"; }, "--rows 0-6"},
       {"no table", [&](RenderOptions& O) { O.Merge = Dir.filePath("none.csv"); }, "none.csv"},
       {"no card", [&](RenderOptions& O) { O.Project = Dir.filePath("none.vpf"); }, "none.vpf"},
   };

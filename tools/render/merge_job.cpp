@@ -223,20 +223,20 @@ QString mergeSummary(const MergeResult& Result) {
   return Line;
 }
 
-QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Height, QStringList& Problems,
-                    QString& Error) {
+QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Sheet, int Height,
+                    QStringList& Problems, QString& Error) {
   QImage Preview;
   const RenderResult Result = onFilledCard(Options, Merge, Row, Problems, false, [&](TGR32_CoreProject& Project) {
-    const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, 0);
-    const QSize Own = SheetSize(Project, 0, 0);
+    const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);
+    const QSize Own = SheetSize(Project, Sheet, 0);
     if (Pages.empty() || Own.isEmpty()) return QStringLiteral("the card has no pages to show");
     const float Dpi = Pages.front()->PageFormat().Quality() * float(Height) / float(Own.height());
-    const QSize Size = SheetSize(Project, 0, Dpi);
+    const QSize Size = SheetSize(Project, Sheet, Dpi);
     TBitmap32 Bitmap;
     Bitmap.SetSize(Size.width(), Size.height());
     Bitmap.Clear(clWhite32);
     QString DrawError;
-    if (!DrawSheet(Project, pmPrint, QRect(QPoint(0, 0), Size), Bitmap, 0, 0, &DrawError)) return DrawError;
+    if (!DrawSheet(Project, pmPrint, QRect(QPoint(0, 0), Size), Bitmap, 0, Sheet, &DrawError)) return DrawError;
     Preview = Bitmap.ToImage();
     return QString();
   });

@@ -54,11 +54,11 @@ MergeResult renderMerge(const RenderOptions& Options, const MergeControl& Contro
 // The one-line account of a run: cards written, rows skipped by number, or the failure.
 QString mergeSummary(const MergeResult& Result);
 
-// The first sheet of the card filled with Row (from 0) of Merge, Height pixels high, drawn at the
-// card's release quality; a null image with the reason in Error when it cannot be drawn. The row's
-// problems, if any, go to Problems (the card is drawn all the same).
-QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Height, QStringList& Problems,
-                    QString& Error);
+// Sheet Sheet (0 outside, 1 inside) of the card filled with Row (from 0) of Merge, Height pixels
+// high, drawn at the card's release quality; a null image with the reason in Error when it cannot be
+// drawn. The row's problems, if any, go to Problems (the card is drawn all the same).
+QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Sheet, int Height,
+                    QStringList& Problems, QString& Error);
 
 // The options and what they do, for --help.
 QString mergeUsage();

@@ -1,4 +1,5 @@
 #include "app/export/export_commands.h"
+#include "app/export/personal_cards.h"
 
 #include <QDir>
 #include <QUrl>
@@ -163,6 +164,7 @@ void installExportCommands(TWVelminoMain& Main, UserDialogs& Dialogs) {
   Main.setCommandHandler(Command::Wallpaper, [Commands] { Commands->makeWallpaper(); });
   Main.setCommandHandler(Command::LayoutPreview, [Commands] { Commands->showLayoutPreview(); });
   Main.setCommandHandler(Command::Print, [Commands] { Commands->showPrintWindow(); });
+  Main.setCommandHandler(Command::PersonalCards, [&Main, &Dialogs] { showPersonalCards(Main, Dialogs); });
 }
 
 }  // namespace velmino

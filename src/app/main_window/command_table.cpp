@@ -48,6 +48,7 @@ std::vector<CommandEntry> makeTable() {
       {C::SaveJpeg, t("Сохранить JPEG с настройкой качества"), {}, None, {}, M::File, R::PageOutput},
       {C::Print, t("Печать открытки"), t("Печать"), QKeySequence(QStringLiteral("Ctrl+P")), t("document-print"), M::File, R::PageOutput, true},
       {C::Wallpaper, t("Сделать фоном рабочего стола"), {}, None, t("preferences-desktop-wallpaper"), M::File, R::PageOutput},
+      {C::PersonalCards, t("Персональные открытки..."), {}, None, {}, M::File, R::PageOutput},
       {C::Exit, t("Выход"), {}, None, t("application-exit"), M::File, R::Always, true},
       {C::Undo, t("Отменить"), t("Отменить"), QKeySequence(QStringLiteral("Ctrl+Z")), t("edit-undo"), M::Edit, R::CanUndo},
       {C::Redo, t("Вернуть"), t("Вернуть"), QKeySequence(QStringLiteral("Ctrl+Y")), t("edit-redo"), M::Edit, R::CanRedo},

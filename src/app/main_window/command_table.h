@@ -12,6 +12,7 @@ namespace velmino {
 enum class Command {
   NewProject, OpenProject, RecentProjects, SaveProject, SaveProjectAs, SaveAsTemplate, SaveAsImage, SaveJpeg,
   Print, Wallpaper, Exit,
+  PersonalCards,
   Undo, Redo, Cut, Copy, Paste, PageProperties, SelectAll, Delete,
   AddPhoto, AddFrame, AddMask, AddClipart, AddShape, AddGreetings,
   Skins, Markers, Settings,

@@ -68,6 +68,14 @@ QString QtUserDialogs::openImageFile(QWidget* Parent) {
   return QFileDialog::getOpenFileName(Parent, QString(), QString(), imageOpenFilter());
 }
 
+QString QtUserDialogs::openTableFile(QWidget* Parent) {
+  return QFileDialog::getOpenFileName(Parent, QString(), QString(), QStringLiteral("Таблицы CSV (*.csv *.CSV);;Все файлы (*)"));
+}
+
+QString QtUserDialogs::chooseFolder(QWidget* Parent, const QString& Current) {
+  return QFileDialog::getExistingDirectory(Parent, QString(), Current);
+}
+
 void QtUserDialogs::message(QWidget* Parent, const QString& Caption, const QString& Text) {
   QMessageBox Box(QMessageBox::NoIcon, Caption, Text, QMessageBox::Ok, Parent);
   Box.exec();

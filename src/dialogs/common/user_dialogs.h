@@ -69,6 +69,11 @@ class UserDialogs {
   // The recovery copy of unsaved changes to Project (its name) found at start: "Восстановить" (true)
   // or "Удалить" (false). A question closed without an answer restores: nothing is lost.
   virtual bool askRestoreRecovery(QWidget* Parent, const QString& Project) = 0;
+  // Personalised cards
+  // A CSV table to open; empty when cancelled.
+  virtual QString openTableFile(QWidget* Parent) = 0;
+  // A folder, starting at Current; empty when cancelled.
+  virtual QString chooseFolder(QWidget* Parent, const QString& Current) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -99,6 +104,9 @@ class QtUserDialogs : public UserDialogs {
 
   // Crash recovery
   bool askRestoreRecovery(QWidget* Parent, const QString& Project) override;
+  // Personalised cards
+  QString openTableFile(QWidget* Parent) override;
+  QString chooseFolder(QWidget* Parent, const QString& Current) override;
 };
 
 // The name filters of the project open dialog and of the image open dialog (Qt's ";;" form).
