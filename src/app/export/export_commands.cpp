@@ -7,6 +7,7 @@
 #include "app/export/layout_preview.h"
 #include "app/main_window/main_window.h"
 #include "app/printing/print_progress.h"
+#include "app/printing/preflight_window.h"
 #include "app/printing/print_window.h"
 #include "dialogs/common/user_dialogs.h"
 #include "imaging/bitmap.h"
@@ -106,6 +107,7 @@ void ExportCommands::conclude(const ExportOutcome& Outcome) {
 }
 
 void ExportCommands::saveAsImage() {
+  if (!preflightAllowsOutput(FMain)) return;
   const QString File = FDialogs.saveImageFile(&FMain);
   if (File.isEmpty()) return;
   TGR32_ImageEnSaveProp Jpeg;
@@ -126,6 +128,7 @@ bool ExportCommands::renderFirstSheet(const QString& Caption, TGR32_Bitmap& Bitm
 }
 
 void ExportCommands::saveJpegWithQuality() {
+  if (!preflightAllowsOutput(FMain)) return;
   TGR32_Bitmap Sheet;
   if (!renderFirstSheet(QStringLiteral("Формирование изображения"), Sheet)) return;
   TGR32_ImageEnSaveProp Jpeg;
@@ -153,6 +156,7 @@ void ExportCommands::showLayoutPreview() {
 }
 
 void ExportCommands::showPrintWindow() {
+  if (!preflightAllowsOutput(FMain)) return;
   if (!FPrint) FPrint = new TWPrint(FMain, FDialogs);
   FPrint->ExecuteShow();
 }
@@ -165,6 +169,7 @@ void installExportCommands(TWVelminoMain& Main, UserDialogs& Dialogs) {
   Main.setCommandHandler(Command::LayoutPreview, [Commands] { Commands->showLayoutPreview(); });
   Main.setCommandHandler(Command::Print, [Commands] { Commands->showPrintWindow(); });
   Main.setCommandHandler(Command::PersonalCards, [&Main, &Dialogs] { showPersonalCards(Main, Dialogs); });
+  Main.setCommandHandler(Command::PreflightCheck, [&Main, &Dialogs] { showPreflightCheck(Main, Dialogs); });
 }
 
 }  // namespace velmino

@@ -2,6 +2,7 @@
 // настройкой качества", "Сделать фоном рабочего стола", "Макет открытки" and "Печать открытки".
 // Every export shows its progress (sheet k of n) and can be cancelled; a failure is reported and
 // leaves no file of its own; only a file that was written is offered for opening.
+// The image exports and printing run the pre-flight check first and stop when the user goes back.
 #pragma once
 
 #include <QObject>

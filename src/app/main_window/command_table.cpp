@@ -47,6 +47,7 @@ std::vector<CommandEntry> makeTable() {
       {C::SaveAsImage, t("Сохранить как изображение..."), {}, QKeySequence(QStringLiteral("Ctrl+Shift+S")), t("image-x-generic"), M::File, R::PageOutput},
       {C::SaveJpeg, t("Сохранить JPEG с настройкой качества"), {}, None, {}, M::File, R::PageOutput},
       {C::Print, t("Печать открытки"), t("Печать"), QKeySequence(QStringLiteral("Ctrl+P")), t("document-print"), M::File, R::PageOutput, true},
+      {C::PreflightCheck, t("Проверка перед печатью..."), {}, None, t("dialog-warning"), M::File, R::PageOutput},
       {C::Wallpaper, t("Сделать фоном рабочего стола"), {}, None, t("preferences-desktop-wallpaper"), M::File, R::PageOutput},
       {C::PersonalCards, t("Персональные открытки..."), {}, None, {}, M::File, R::PageOutput},
       {C::Exit, t("Выход"), {}, None, t("application-exit"), M::File, R::Always, true},

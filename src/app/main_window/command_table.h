@@ -18,6 +18,7 @@ enum class Command {
   Skins, Markers, Settings,
   Help, Support, Site, Samples, About,
   LayoutPreview,
+  PreflightCheck,
   // "Слой", the project view's context menu and the layer and group button rows.
   CropImage, ReplacePhoto, Rotate90Cw, Rotate90Ccw, Rotate180Cw, Rotate180Ccw, ResetRotation,
   FlipHorizontal, FlipVertical, CentreHorizontal, CentreVertical, CentreOnPage,
