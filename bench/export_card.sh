@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Export of a print card, whole process: a two-sheet card of A4 pages at 300 dpi, each page holding a
 # 24-megapixel photo (framed, masked, shadowed, two filters) and two clip-art layers. Prints the time
-# of velmino-render next to the time of merely decoding the card's photos at full size in the same
-# run, and the renderer's peak memory.
+# of velmino-render (every core) next to the time of merely decoding the card's photos at full size
+# on one thread in the same run, the renderer's peak memory, and how the export scales with threads.
 #   bench/export_card.sh [RUNS]      (default 3 runs; the best run counts)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,8 +24,9 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 PY
 photo="$(ls "$work/photos"/*.jpg)"
 
-decode=$(best_ms "$build/bench/velmino-bench-cli" decode "$photo" "$photo")
-export_ms=$(best_ms "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg")
+decode=$(VELMINO_THREADS=1 best_ms "$build/bench/velmino-bench-cli" decode "$photo" "$photo")
+export_ms=$(ours_ms "export of 2 sheets (JPEG)" "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg")
+png_ms=$(ours_ms "export of 2 sheets (PNG)" "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.png")
 peak_kb=$(/usr/bin/time -f %M "$build/tools/velmino-render" "$work/card.vpf" -o "$work/out.jpg" 2>&1 >/dev/null | tail -1)
 awk -v e="$export_ms" -v d="$decode" -v m="$peak_kb" 'BEGIN {
   printf "export of 2 sheets, A4 at 300 dpi     %6d ms\n", e
@@ -33,3 +34,5 @@ awk -v e="$export_ms" -v d="$decode" -v m="$peak_kb" 'BEGIN {
   printf "ratio export / decode                 %6.2f\n", e / d
   printf "peak memory of the export             %6.0f MB\n", m / 1024
 }'
+printf "export of 2 sheets as PNG             %6d ms\n" "$png_ms"
+scaling_table

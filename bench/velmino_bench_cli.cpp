@@ -7,6 +7,8 @@
 //   velmino-bench-cli decode IN...            decode each file at full size, as a render loads a photo
 //   velmino-bench-cli make-photo OUT W H      write a test picture (smooth colours plus detail)
 //   velmino-bench-cli make-cutout OUT W H     write an RGBA picture with a transparent surround
+//   velmino-bench-cli png IN OUT              write IN as PNG through our encoder
+//   velmino-bench-cli png-qt IN OUT           write IN as PNG through Qt's writer (for the file size)
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <cstdio>
 
 #include "imaging/bitmap.h"
+#include "imaging/image_files.h"
 #include "imaging/soft_shadow.h"
 #include "raster/resamplers.h"
 #include "raster/transforms.h"
@@ -74,6 +77,13 @@ int decode(const QStringList& Files) {
   return 0;
 }
 
+int png(const QString& In, const QString& Out, bool Ours) {
+  const QImage Image(In);
+  if (Image.isNull()) return fail("cannot read the input");
+  const bool Written = Ours ? writeImageFile(Out, Image, "png") : Image.save(Out, "png");
+  return Written ? 0 : fail("cannot write the output");
+}
+
 QImage photo(int W, int H) {
   QImage Image(W, H, QImage::Format_ARGB32);
   QPainter Painter(&Image);
@@ -111,7 +121,8 @@ int main(int argc, char** argv) {
   if (Verb == "rotate" && A.size() == 5) return rotate(A[2], A[3], A[4].toDouble());
   if (Verb == "shadow" && A.size() == 7) return shadow(A[2], A[3], A[4].toFloat(), A[5].toFloat(), A[6].toFloat());
   if (Verb == "decode" && A.size() >= 3) return decode(A.mid(2));
+  if ((Verb == "png" || Verb == "png-qt") && A.size() == 4) return png(A[2], A[3], Verb == "png");
   if (Verb == "make-photo" && A.size() == 5) return photo(A[3].toInt(), A[4].toInt()).save(A[2], nullptr, 95) ? 0 : 2;
   if (Verb == "make-cutout" && A.size() == 5) return cutout(A[3].toInt(), A[4].toInt()).save(A[2]) ? 0 : 2;
-  return fail("usage: shrink IN OUT W H | rotate IN OUT DEGREES | shadow IN OUT SIGMA DX DY | decode IN... | make-photo OUT W H | make-cutout OUT W H");
+  return fail("usage: shrink IN OUT W H | rotate IN OUT DEGREES | shadow IN OUT SIGMA DX DY | decode IN... | make-photo OUT W H | make-cutout OUT W H | png IN OUT | png-qt IN OUT");
 }

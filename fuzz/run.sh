@@ -1,31 +1,69 @@
 #!/bin/sh
-# Usage: fuzz/run.sh [SECONDS]  — builds the fuzz targets with clang-14 in build/fuzz and runs each one
-# for SECONDS (default 60) on a corpus kept in build/fuzz/corpus.
+# Usage: fuzz/run.sh SECONDS [TARGET]
+# Builds the fuzz targets with clang-14 in build/fuzz, makes the seed corpora (make_corpus.py) and runs
+# TARGET, or every target one after the other, for SECONDS each at the lowest priority. Each run
+# appends one line to build/fuzz/report.txt: its runs, edges (cov), features (ft), corpus size and
+# findings (the inputs libFuzzer kept in build/fuzz/artifacts/TARGET/). DATA_CDF may name a built
+# content library to seed from; otherwise the first build/*/bin/Data.cdf of this checkout is used.
 set -eu
-seconds=${1:-60}
+seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET]}
+only=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
+targets="project render image content_files cursor son archive"
+
+# The product's own limits: a picture reader may take kImageAllocationLimitMb (1024) MB, so no single
+# allocation may exceed that; the whole process gets twice as much for the sanitizers' own memory.
+# A 100-megapixel picture (kMaxImagePixels) decodes within the per-input time under the sanitizers.
+malloc_limit_mb=1024
+rss_limit_mb=2048
+timeout_s=30
+
 "$root/scripts/ensure-packages.sh" clang-14 libclang-rt-14-dev python3
-
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMINO_TESTS=OFF -DVELMINO_FUZZ=ON
-cmake --build "$build" --target velmino_fuzz_son velmino_fuzz_archive -j2
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+  -DVELMINO_TESTS=OFF -DVELMINO_FUZZ=ON >/dev/null
+nice -n 19 cmake --build "$build" --target velmino_fuzz -j2
 
+data_cdf=${DATA_CDF:-$(ls "$root"/build/*/bin/Data.cdf 2>/dev/null | head -n 1 || true)}
+[ -n "$data_cdf" ] || echo "no built content library (Data.cdf): seeding from tests/data and content/ only"
 corpus="$build/corpus"
-mkdir -p "$corpus/son" "$corpus/archive"
-printf '<PageFormat v="x"><Width v="210,5"/><_ n="a b" v="&#10;"/><C vb="QQBCAA=="/></PageFormat>' \
-  > "$corpus/son/seed.son"
-python3 - "$corpus/archive/seed.zip" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    z.writestr("Project.son", "<Root/>")
-    z.writestr("images/a.bin", bytes(range(256)) * 4)
-    z.writestr("folder/", "")
-PY
+# The targets write every input to a file: in memory when the machine has a tmpfs for it.
+scratch=$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")
+python3 "$root/fuzz/make_corpus.py" "$corpus" "$build/fuzz/velmino_fuzz_seed_images" $data_cdf
 
-for target in son archive; do
-  echo "== velmino_fuzz_$target for $seconds s"
-  mkdir -p "$build/artifacts/$target"
-  "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/artifacts/$target/" "$corpus/$target"
+dictionary() {
+  case $1 in
+    archive) echo "$root/fuzz/zip.dict" ;;
+    image | cursor) ;;
+    *) echo "$root/fuzz/son.dict" ;;
+  esac
+}
+
+# The figures of libFuzzer's last status line in LOG: "runs cov ft corp".
+figures() {
+  grep -E '^#[0-9]+' "$1" | tail -n 1 |
+    sed -E 's/^#([0-9]+).*cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/\1 \2 \3 \4/; t; s/^#([0-9]+).*/\1 ? ? ?/'
+}
+
+run_target() {
+  target=$1
+  artifacts="$build/artifacts/$target"
+  log="$build/logs/$target-$(date -u +%Y%m%dT%H%M%S).log"
+  mkdir -p "$artifacts" "$build/logs" "$corpus/$target"
+  dict=$(dictionary "$target")
+  echo "== velmino_fuzz_$target for $seconds s (log: $log)"
+  status=0
+  TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
+    -timeout="$timeout_s" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 ${dict:+-dict="$dict"} "$corpus/$target" \
+    >"$log" 2>&1 || status=$?
+  set -- $(figures "$log")
+  findings=$(ls "$artifacts" | wc -l)
+  printf '%s %-14s %6ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
+    "$seconds" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
+}
+
+for target in ${only:-$targets}; do
+  run_target "$target"
 done

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "raster/parallel.h"
+
 namespace {
 
 using Table = std::array<std::uint8_t, 256>;
@@ -21,13 +23,16 @@ constexpr TColor32 withChannels(TColor32 Alpha, int R, int G, int B) {
   return (Alpha & 0xFF000000u) | (TColor32(R) << 16) | (TColor32(G) << 8) | TColor32(B);
 }
 
-// Runs Op(pixel) -> new pixel over every pixel.
+// Runs Op(pixel) -> new pixel over every pixel, in parallel bands of rows (Op reads nothing else).
 template <class Op>
-void forEachPixel(TBitmap32& Buffer, Op&& Operation) {
+void forEachPixel(TBitmap32& Buffer, const Op& Operation) {
   if (Buffer.Empty()) return;
-  TColor32* P = Buffer.Bits();
-  const std::size_t N = std::size_t(Buffer.Width()) * std::size_t(Buffer.Height());
-  for (std::size_t I = 0; I < N; ++I) P[I] = Operation(P[I]);
+  const int W = Buffer.Width();
+  parallelRows(Buffer.Height(), W, [&](int Begin, int End) {
+    TColor32* P = Buffer.ScanLine(Begin);
+    const std::size_t N = std::size_t(End - Begin) * std::size_t(W);
+    for (std::size_t I = 0; I < N; ++I) P[I] = Operation(P[I]);
+  });
 }
 
 // Maps R, G and B through their tables; alpha kept or made opaque. The tables are combined into two

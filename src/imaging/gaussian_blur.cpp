@@ -3,6 +3,18 @@
 #include <QRect>
 #include <algorithm>
 
+#include "raster/parallel.h"
+
+namespace {
+
+constexpr int Block = 16;  // lines blurred side by side
+constexpr int PixelBytes = sizeof(TColor32);
+
+// Lines of Length pixels in one parallel band: whole blocks, about kParallelBandPixels pixels.
+int linesPerBand(int Length) { return std::max(1, parallelRowBand(Length) / Block) * Block; }
+
+}  // namespace
+
 TGausianBlur::TGausianBlur(int Radius) { SetRadius(Radius); }
 
 void TGausianBlur::SetRadius(int Radius) {
@@ -82,38 +94,43 @@ void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Leng
   }
 }
 
+// Every byte of a pixel is a channel blurred alike, alpha included. Lines are blurred in blocks of 16
+// side by side (64 byte lanes): blocks of rows go through a scratch copy that puts pixel x of each row
+// next to each other; blocks of columns are side by side already. Leftovers go one by one. Each line
+// is blurred on its own, so the blocks run in parallel bands of whole blocks.
 void TGausianBlur::Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const {
   const QRect Area = QRect(X, Y, W, H).intersected(Bitmap.BoundsRect());
   if (Area.isEmpty()) return;
   const int Width = Area.width(), Height = Area.height();
   const std::vector<std::int64_t> RowSums = WeightSums(Width), ColumnSums = WeightSums(Height);
   auto* Origin = reinterpret_cast<std::uint8_t*>(Bitmap.ScanLine(Area.top()) + Area.left());
-  constexpr int PixelBytes = sizeof(TColor32);
   const std::ptrdiff_t RowBytes = std::ptrdiff_t(Bitmap.Width()) * PixelBytes;
-  std::vector<std::uint32_t> Sums;
-  // Every byte of a pixel is a channel blurred alike, alpha included. Lines are blurred in blocks of
-  // 16 side by side (64 byte lanes): blocks of rows go through a scratch copy that puts pixel x of
-  // each row next to each other; blocks of columns are side by side already. Leftovers go one by one.
-  constexpr int Block = 16;
-  std::vector<TColor32> Scratch(std::size_t(Width) * Block);
-  auto* ScratchBytes = reinterpret_cast<std::uint8_t*>(Scratch.data());
   const auto rowPixels = [&](int Row) { return reinterpret_cast<TColor32*>(Origin + Row * RowBytes); };
-  int Row = 0;
-  for (; Row + Block <= Height; Row += Block) {
-    for (int R = 0; R < Block; ++R) {
-      const TColor32* Src = rowPixels(Row + R);
-      for (int I = 0; I < Width; ++I) Scratch[std::size_t(I) * Block + std::size_t(R)] = Src[I];
+  const std::int64_t Work = std::int64_t(Width) * Height;
+  parallelFor(Height, linesPerBand(Width), Work, [&](int Begin, int End) {
+    std::vector<std::uint32_t> Sums;
+    std::vector<TColor32> Scratch(std::size_t(Width) * Block);
+    auto* ScratchBytes = reinterpret_cast<std::uint8_t*>(Scratch.data());
+    int Row = Begin;
+    for (; Row + Block <= End; Row += Block) {
+      for (int R = 0; R < Block; ++R) {
+        const TColor32* Src = rowPixels(Row + R);
+        for (int I = 0; I < Width; ++I) Scratch[std::size_t(I) * Block + std::size_t(R)] = Src[I];
+      }
+      BlurLanes<Block * PixelBytes>(ScratchBytes, Block * PixelBytes, Width, RowSums, Sums);
+      for (int R = 0; R < Block; ++R) {
+        TColor32* Dst = rowPixels(Row + R);
+        for (int I = 0; I < Width; ++I) Dst[I] = Scratch[std::size_t(I) * Block + std::size_t(R)];
+      }
     }
-    BlurLanes<Block * PixelBytes>(ScratchBytes, Block * PixelBytes, Width, RowSums, Sums);
-    for (int R = 0; R < Block; ++R) {
-      TColor32* Dst = rowPixels(Row + R);
-      for (int I = 0; I < Width; ++I) Dst[I] = Scratch[std::size_t(I) * Block + std::size_t(R)];
-    }
-  }
-  for (; Row < Height; ++Row) BlurLanes<PixelBytes>(Origin + Row * RowBytes, PixelBytes, Width, RowSums, Sums);
-  int Col = 0;
-  for (; Col + Block <= Width; Col += Block)
-    BlurLanes<Block * PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
-  for (; Col < Width; ++Col)
-    BlurLanes<PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+    for (; Row < End; ++Row) BlurLanes<PixelBytes>(Origin + Row * RowBytes, PixelBytes, Width, RowSums, Sums);
+  });
+  parallelFor(Width, linesPerBand(Height), Work, [&](int Begin, int End) {
+    std::vector<std::uint32_t> Sums;
+    int Col = Begin;
+    for (; Col + Block <= End; Col += Block)
+      BlurLanes<Block * PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+    for (; Col < End; ++Col)
+      BlurLanes<PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+  });
 }

@@ -13,6 +13,7 @@
 
 #include "imaging/gif_writer_p.h"
 #include "imaging/jpeg_reader.h"
+#include "imaging/png_writer_p.h"
 #include "imaging/tga_writer_p.h"
 #include "imaging/tiff_writer.h"
 #include "storage/folders.h"
@@ -275,9 +276,6 @@ bool writeImageFile(const QString& Path, const QImage& Image, const QByteArray& 
     return writeWithQt(Path, Image.convertToFormat(QImage::Format_RGB32), Format, Format == "jpeg" ? Jpeg : nullptr);
   }
   if (Format == "tiff") return writeSinglePageTiff(Path, Image, Alpha);
-  if (Format == "png") {
-    return writeWithQt(Path, Alpha ? toStraightArgb32(Image) : Image.convertToFormat(QImage::Format_RGB32), Format,
-                       nullptr);
-  }
+  if (Format == "png") return writeEncoded(Path, encodePng(Image, Alpha));
   return false;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "raster/parallel.h"
+
 namespace {
 
 constexpr int kPasses = 3;
@@ -131,6 +133,8 @@ class VerticalCascade {
   }
 
   void push(const float* Row) { feed(0, Row); }
+  // Rows handed to the sink so far.
+  int emitted() const { return FDone.back(); }
   // Pushes the zero rows below the plane through every pass so that all rows come out.
   void finish() {
     for (int Pass = 0; Pass < kPasses; ++Pass)
@@ -153,6 +157,56 @@ class VerticalCascade {
   std::vector<VerticalPass> FPasses;
   std::vector<int> FDone;
   const BlurRowSink& FSink;
+};
+
+// The vertical passes in strips of columns side by side: every column is blurred on its own, so
+// the strips run in parallel and give the pixels of one cascade over the whole width.
+class StripedCascade {
+ public:
+  StripedCascade(int Width, int Height, const BoxBlurPass& P, float Inv) : FWidth(Width), FHeight(Height) {
+    const int Strips = (Width + kStripWidth - 1) / kStripWidth;
+    FSinks.reserve(std::size_t(Strips));  // each cascade keeps a reference to its sink
+    FStrips.reserve(std::size_t(Strips));
+    for (int X0 = 0; X0 < Width; X0 += kStripWidth) {
+      const int W = std::min(kStripWidth, Width - X0);
+      FSinks.emplace_back([this, X0, W](int Y, const float* Row) {
+        std::memcpy(FOut.data() + std::size_t(Y - FFirst) * FWidth + X0, Row, std::size_t(W) * sizeof(float));
+      });
+      FStrips.emplace_back(W, Height, P, Inv, FSinks.back());
+    }
+  }
+
+  // Pushes K rows of Width values (row after row) and hands the rows that come out to Sink.
+  void push(const float* Rows, int K, const BlurRowSink& Sink) {
+    step(K, Sink, [&](VerticalCascade& Strip, int X0) {
+      for (int R = 0; R < K; ++R) Strip.push(Rows + std::size_t(R) * FWidth + X0);
+    });
+  }
+  // Hands the remaining rows to Sink.
+  void finish(const BlurRowSink& Sink) {
+    step(FHeight - FFirst, Sink, [](VerticalCascade& Strip, int) { Strip.finish(); });
+  }
+
+ private:
+  static constexpr int kStripWidth = 256;
+
+  // Feeds every strip (at most MaxRows rows come out of each), then hands the complete rows on.
+  template <class Feed>
+  void step(int MaxRows, const BlurRowSink& Sink, const Feed& feed) {
+    FOut.resize(std::size_t(std::max(MaxRows, 0)) * FWidth);
+    parallelFor(int(FStrips.size()), 1, std::int64_t(MaxRows) * FWidth, [&](int Begin, int End) {
+      for (int S = Begin; S < End; ++S) feed(FStrips[std::size_t(S)], S * kStripWidth);
+    });
+    const int Done = FStrips.front().emitted();
+    for (int Y = FFirst; Y < Done; ++Y) Sink(Y, FOut.data() + std::size_t(Y - FFirst) * FWidth);
+    FFirst = Done;
+  }
+
+  int FWidth, FHeight;
+  int FFirst = 0;  // the row at the top of FOut
+  std::vector<float> FOut;
+  std::vector<BlurRowSink> FSinks;
+  std::vector<VerticalCascade> FStrips;
 };
 
 // Blurs from this deviation on run at half resolution.
@@ -195,26 +249,32 @@ int blurReach(float Sigma) { return Sigma > 0 ? kPasses * boxBlurPassFor(Sigma).
 
 void blurRows(int Width, int Height, float Sigma, const BlurRowSource& Source, const BlurRowSink& Sink) {
   if (Width <= 0 || Height <= 0) return;
-  const int BandRows = Sigma > 0 ? kBand : 1;
-  std::vector<float> Band(std::size_t(BandRows) * Width);
   if (!(Sigma > 0)) {
+    std::vector<float> Row(static_cast<std::size_t>(Width));
     for (int Y = 0; Y < Height; ++Y) {
-      Source(Y, Band.data());
-      Sink(Y, Band.data());
+      Source(Y, Row.data());
+      Sink(Y, Row.data());
     }
     return;
   }
   const BoxBlurPass P = boxBlurPassFor(Sigma);
   const float Inv = passWeight(P);
-  HorizontalBand Horizontal(Width, P, Inv);
-  VerticalCascade Vertical(Width, Height, P, Inv, Sink);
-  for (int Y0 = 0; Y0 < Height; Y0 += kBand) {
-    const int K = std::min(kBand, Height - Y0);
-    for (int R = 0; R < K; ++R) Source(Y0 + R, Band.data() + std::size_t(R) * Width);
-    Horizontal.blur(Band.data(), K);
-    for (int R = 0; R < K; ++R) Vertical.push(Band.data() + std::size_t(R) * Width);
+  // A step takes a few bands: their horizontal passes run side by side, then the rows go down the
+  // vertical passes strip by strip.
+  constexpr int kStepBands = 4;
+  std::vector<HorizontalBand> Horizontal(kStepBands, HorizontalBand(Width, P, Inv));
+  std::vector<float> Rows(std::size_t(kStepBands) * kBand * std::size_t(Width));
+  StripedCascade Vertical(Width, Height, P, Inv);
+  for (int Y0 = 0; Y0 < Height; Y0 += kStepBands * kBand) {
+    const int K = std::min(kStepBands * kBand, Height - Y0);
+    for (int R = 0; R < K; ++R) Source(Y0 + R, Rows.data() + std::size_t(R) * Width);
+    parallelFor((K + kBand - 1) / kBand, 1, std::int64_t(K) * Width, [&](int Begin, int End) {
+      for (int B = Begin; B < End; ++B)
+        Horizontal[std::size_t(B)].blur(Rows.data() + std::size_t(B) * kBand * Width, std::min(kBand, K - B * kBand));
+    });
+    Vertical.push(Rows.data(), K, Sink);
   }
-  Vertical.finish();
+  Vertical.finish(Sink);
 }
 
 void blurPlane(std::vector<float>& Plane, int Width, int Height, float Sigma) {

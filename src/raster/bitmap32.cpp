@@ -7,6 +7,7 @@
 #include <string>
 
 #include "raster/blend_p.h"
+#include "raster/parallel.h"
 #include "raster/resamplers.h"
 
 TBitmap32::TBitmap32() { SetResampler(std::make_unique<TNearestResampler>()); }
@@ -96,14 +97,20 @@ void TBitmap32::Draw(int DstX, int DstY, const QRect& SrcRect, const TBitmap32& 
   if (Dst.isEmpty()) return;
   const QPoint SrcOrigin = Src.topLeft() + (Dst.topLeft() - Offset);
   const DrawState State = DrawState::of(Source);
-  // Drawing a bitmap onto itself may overlap: read from a copy of the rows then.
-  std::vector<TColor32> Copy;
-  if (&Source == this) Copy.resize(std::size_t(Dst.width()));
-  for (int Y = 0; Y < Dst.height(); ++Y) {
-    const TColor32* From = Source.ScanLine(SrcOrigin.y() + Y) + SrcOrigin.x();
-    if (!Copy.empty()) From = static_cast<const TColor32*>(std::memcpy(Copy.data(), From, Copy.size() * sizeof(TColor32)));
-    State.combineLine(From, ScanLine(Dst.top() + Y) + Dst.left(), Dst.width());
+  if (&Source == this) {  // may overlap: row after row, each read from a copy
+    std::vector<TColor32> Copy(std::size_t(Dst.width()));
+    for (int Y = 0; Y < Dst.height(); ++Y) {
+      const TColor32* From = Source.ScanLine(SrcOrigin.y() + Y) + SrcOrigin.x();
+      std::memcpy(Copy.data(), From, Copy.size() * sizeof(TColor32));
+      State.combineLine(Copy.data(), ScanLine(Dst.top() + Y) + Dst.left(), Dst.width());
+    }
+    return;
   }
+  parallelRows(Dst.height(), Dst.width(), [&](int Begin, int End) {
+    for (int Y = Begin; Y < End; ++Y)
+      State.combineLine(Source.ScanLine(SrcOrigin.y() + Y) + SrcOrigin.x(), ScanLine(Dst.top() + Y) + Dst.left(),
+                        Dst.width());
+  });
 }
 
 void TBitmap32::Draw(const QRect& DstRect, const QRect& SrcRect, const TBitmap32& Source) {

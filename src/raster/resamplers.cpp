@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/parallel.h"
 #include "raster/resamplers_p.h"
 
 // ---- point sampling ----
@@ -274,8 +275,9 @@ AxisWeights buildWeights(const TCustomKernel& Kernel, int DstStart, int DstLen, 
 // Colours are accumulated premultiplied so that transparent pixels do not darken their neighbours.
 class SeparableResampler {
  public:
-  SeparableResampler(const TBitmap32& Src, const QRect& SrcRect, AxisWeights Horz, AxisWeights Vert, int Width)
-      : FSrc(Src), FSrcRect(SrcRect), FHorz(std::move(Horz)), FVert(std::move(Vert)), FWidth(Width) {
+  SeparableResampler(const TBitmap32& Src, const QRect& SrcRect, const AxisWeights& Horz, const AxisWeights& Vert,
+                     int Width)
+      : FSrc(Src), FSrcRect(SrcRect), FHorz(Horz), FVert(Vert), FWidth(Width) {
     int MaxSpan = 1;
     for (std::size_t D = 0; D + 1 < FVert.first.size(); ++D) {
       const auto Begin = FVert.index.begin() + FVert.first[D], End = FVert.index.begin() + FVert.first[D + 1];
@@ -335,7 +337,8 @@ class SeparableResampler {
 
   const TBitmap32& FSrc;
   QRect FSrcRect;
-  AxisWeights FHorz, FVert;
+  const AxisWeights& FHorz;
+  const AxisWeights& FVert;
   int FWidth;
   std::vector<Pixel4> FRing;
   std::vector<int> FRingRow;
@@ -346,16 +349,20 @@ class SeparableResampler {
 void resampleSeparable(const TCustomKernel& KernelX, const TCustomKernel& KernelY, TBitmap32& Dst,
                        const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src, const QRect& SrcRect,
                        const DrawState& State) {
-  AxisWeights Horz = buildWeights(KernelX, DstRect.left(), DstRect.width(), DstClip.left(), DstClip.right() + 1,
-                                  SrcRect.left(), SrcRect.width());
-  AxisWeights Vert = buildWeights(KernelY, DstRect.top(), DstRect.height(), DstClip.top(), DstClip.bottom() + 1,
-                                  SrcRect.top(), SrcRect.height());
-  SeparableResampler Engine(Src, SrcRect, std::move(Horz), std::move(Vert), DstClip.width());
-  std::vector<TColor32> Line(std::size_t(DstClip.width()));
-  for (int Y = DstClip.top(); Y <= DstClip.bottom(); ++Y) {
-    Engine.row(Y - DstClip.top(), Line.data());
-    State.combineLine(Line.data(), Dst.ScanLine(Y) + DstClip.left(), DstClip.width());
-  }
+  const AxisWeights Horz = buildWeights(KernelX, DstRect.left(), DstRect.width(), DstClip.left(),
+                                        DstClip.right() + 1, SrcRect.left(), SrcRect.width());
+  const AxisWeights Vert = buildWeights(KernelY, DstRect.top(), DstRect.height(), DstClip.top(),
+                                        DstClip.bottom() + 1, SrcRect.top(), SrcRect.height());
+  // Each band of rows has its own ring of filtered rows; a row's value does not depend on what the
+  // ring held before, so bands give the same pixels as one pass.
+  parallelRows(DstClip.height(), DstClip.width(), [&](int Begin, int End) {
+    SeparableResampler Engine(Src, SrcRect, Horz, Vert, DstClip.width());
+    std::vector<TColor32> Line(std::size_t(DstClip.width()));
+    for (int D = Begin; D < End; ++D) {
+      Engine.row(D, Line.data());
+      State.combineLine(Line.data(), Dst.ScanLine(DstClip.top() + D) + DstClip.left(), DstClip.width());
+    }
+  });
 }
 
 }  // namespace
@@ -365,12 +372,15 @@ void TNearestResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRe
   std::vector<int> Columns(std::size_t(DstClip.width()));
   for (int X = DstClip.left(); X <= DstClip.right(); ++X)
     Columns[std::size_t(X - DstClip.left())] = nearestIndex(X - DstRect.left(), DstRect.width(), SrcRect.left(), SrcRect.width());
-  std::vector<TColor32> Line(Columns.size());
-  for (int Y = DstClip.top(); Y <= DstClip.bottom(); ++Y) {
-    const TColor32* SrcLine = Src.ScanLine(nearestIndex(Y - DstRect.top(), DstRect.height(), SrcRect.top(), SrcRect.height()));
-    for (std::size_t I = 0; I < Columns.size(); ++I) Line[I] = SrcLine[Columns[I]];
-    State.combineLine(Line.data(), Dst.ScanLine(Y) + DstClip.left(), DstClip.width());
-  }
+  parallelRows(DstClip.height(), DstClip.width(), [&](int Begin, int End) {
+    std::vector<TColor32> Line(Columns.size());
+    for (int Y = DstClip.top() + Begin; Y < DstClip.top() + End; ++Y) {
+      const TColor32* SrcLine =
+          Src.ScanLine(nearestIndex(Y - DstRect.top(), DstRect.height(), SrcRect.top(), SrcRect.height()));
+      for (std::size_t I = 0; I < Columns.size(); ++I) Line[I] = SrcLine[Columns[I]];
+      State.combineLine(Line.data(), Dst.ScanLine(Y) + DstClip.left(), DstClip.width());
+    }
+  });
 }
 
 void TLinearResampler::Resample(TBitmap32& Dst, const QRect& DstRect, const QRect& DstClip, const TBitmap32& Src,

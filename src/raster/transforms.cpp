@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/blend.h"
+#include "raster/parallel.h"
 #include "raster/resamplers.h"
 #include "raster/resamplers_p.h"
 
@@ -428,8 +429,8 @@ class AxisAlignedKernelWalker {
 namespace {
 
 // Draws SrcRect of Source through T into Area of Dst, sampling with Source's resampler.
-void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation& T, const QRectF& SrcRect,
-                 const QRect& Area, const DrawState& State) {
+void drawThroughBand(TBitmap32& Dst, const TBitmap32& Source, const TTransformation& T, const QRectF& SrcRect,
+                     const QRect& Area, const DrawState& State) {
   const TCustomResampler& Sampler = *Source.Resampler();
   const TPixelAccessMode Mode = Sampler.PixelAccessMode();
   const SourceRegion Region = regionFor(SrcRect, Mode);
@@ -457,6 +458,15 @@ void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation&
   } else {
     transformGeneric(Dst, Source, Sampler, T, Area, Region, State);
   }
+}
+
+// drawThroughBand over bands of rows. Every walker computes a row from its position alone (strips
+// run across the whole width of each band), so the bands give the pixels of one pass.
+void drawThrough(TBitmap32& Dst, const TBitmap32& Source, const TTransformation& T, const QRectF& SrcRect,
+                 const QRect& Area, const DrawState& State) {
+  parallelRows(Area.height(), Area.width(), [&](int Begin, int End) {
+    drawThroughBand(Dst, Source, T, SrcRect, QRect(Area.left(), Area.top() + Begin, Area.width(), End - Begin), State);
+  });
 }
 
 // A source shrunk ahead of an affine draw, and what is left of the transformation.

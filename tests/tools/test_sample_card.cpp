@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "raster/parallel.h"
 #include "render_job.h"
 #include "sample_card.h"
 
@@ -108,3 +110,27 @@ TEST_F(SampleCard, BackCarriesTheHeartAndTheGreeting) {
 }
 
 }  // namespace
+
+// The whole export (layers, frame and mask, shadow, filters, text, PNG encoding) writes the same
+// files on one thread and on four.
+TEST_F(SampleCard, SameFilesOnOneAndOnFourThreads) {
+  const auto renderOn = [&](int Threads) {
+    setParallelThreadCount(Threads);
+    RenderOptions Options;
+    Options.Project = Dir.filePath("card.vpf");
+    Options.Output = Dir.filePath(QStringLiteral("threads%1.png").arg(Threads));
+    const RenderResult Result = renderProject(Options);
+    setParallelThreadCount(0);
+    EXPECT_TRUE(Result.Ok) << Result.Error.toStdString();
+    QList<QByteArray> Files;
+    for (const QString& Name : Result.Written) {
+      QFile File(Name);
+      EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << Name.toStdString();
+      Files << File.readAll();
+    }
+    return Files;
+  };
+  const QList<QByteArray> One = renderOn(1), Four = renderOn(4);
+  ASSERT_EQ(2, One.size());
+  EXPECT_TRUE(One == Four);
+}

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "editing/bootstrap.h"
+#include "check_job.h"
+#include "merge_job.h"
+#include "raster/parallel.h"
 #include "render_job.h"
 
 namespace {
@@ -54,6 +57,27 @@ FILE* silenceLibraries() {
   return Stream;
 }
 
+// Exit status of a merge that rendered some rows and skipped others.
+constexpr int kRowsSkipped = 4;
+
+void printMissing(FILE* Errors, const QString& Project, const QStringList& Missing) {
+  for (const QString& Each : Missing) {
+    printLine(Errors, QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Project, Each));
+  }
+}
+
+int runMerge(const RenderOptions& Options, FILE* Errors) {
+  const MergeResult Result = renderMerge(Options);
+  printMissing(Errors, Options.Project, Result.Missing);
+  for (const MergeSkippedRow& Row : Result.Skipped) {
+    for (const QString& Problem : Row.Problems) printLine(Errors, QStringLiteral("velmino-render: row %1: %2").arg(Row.Row).arg(Problem));
+  }
+  for (const QString& File : Result.Written) printLine(stdout, File);
+  printLine(Errors, QStringLiteral("velmino-render: ") + mergeSummary(Result));
+  if (!Result.Ok) return 1;
+  return Result.Skipped.empty() ? 0 : kRowsSkipped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,25 +86,25 @@ int main(int argc, char** argv) {
   // Text needs fonts, which the offscreen platform provides without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
+  if (isCheckRequest(App.arguments().mid(1))) return runCheckCommand(App.arguments().mid(1), stdout, Errors);
   RenderOptions Options;
   QString Error;
   bool Help = false;
   if (!parseRenderArguments(App.arguments().mid(1), Options, Error, Help)) {
     if (Help) {
-      std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
+      std::fputs((renderUsage() + mergeUsage() + checkUsage()).toLocal8Bit().constData(), stdout);
       return 0;
     }
     printLine(Errors, QStringLiteral("velmino-render: ") + Error);
     return 2;
   }
+  setParallelThreadCount(Options.Threads);
   VelminoSettings Settings;
   Settings.DataFolder = renderDataFolder(Options);
   bootstrapVelmino(Settings);
+  if (!Options.Merge.isEmpty()) return runMerge(Options, Errors);
   const RenderResult Result = renderProject(Options);
-  for (const QString& Missing : Result.Missing) {
-    printLine(Errors,
-              QStringLiteral("velmino-render: warning: %1: cannot read the image %2").arg(Options.Project, Missing));
-  }
+  printMissing(Errors, Options.Project, Result.Missing);
   if (!Result.Ok) {
     printLine(Errors, QStringLiteral("velmino-render: ") + Result.Error);
     return 1;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 
@@ -71,27 +73,31 @@ QString sizeProblem(const TGR32_CoreProject& Project, int Sheet, const QSize& Si
   return {};
 }
 
-// Draws the sheet and writes it to File; on failure Error names the sheet, page or file and says why.
-bool writeSheet(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File,
-                QString& Error) {
+// Draws the sheet; nothing on failure, with Error naming the sheet or page and saying why.
+std::unique_ptr<TGR32_Bitmap> drawSheet(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet,
+                                        QString& Error) {
   const QSize Size = SheetSize(Project, Sheet, Options.Dpi);
   Error = sizeProblem(Project, Sheet, Size);
-  if (!Error.isEmpty()) return false;
-  TGR32_Bitmap Bitmap;
-  Bitmap.SetSize(Size.width(), Size.height());
-  Bitmap.Clear(clWhite32);
+  if (!Error.isEmpty()) return nullptr;
+  auto Bitmap = std::make_unique<TGR32_Bitmap>();
+  Bitmap->SetSize(Size.width(), Size.height());
+  Bitmap->Clear(clWhite32);
   const int Bleed = int(std::nearbyint(Options.BleedMm / 25.4 * sheetDpi(Project, Sheet, Options.Dpi)));
   QString PageError;
-  if (!DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, Bleed, Sheet, &PageError)) {
+  if (!DrawSheet(Project, pmPrint, Bitmap->BoundsRect(), *Bitmap, Bleed, Sheet, &PageError)) {
     Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(PageError);
-    return false;
+    return nullptr;
   }
-  dropAlpha(Bitmap);
+  dropAlpha(*Bitmap);
+  return Bitmap;
+}
+
+// Writes a drawn sheet to File; the error, or empty.
+QString saveSheet(const TGR32_Bitmap& Bitmap, const RenderOptions& Options, int Sheet, const QString& File) {
   TGR32_ImageEnSaveProp Jpeg;
   Jpeg.JPEG.Compress = Options.Quality;
-  if (Bitmap.SaveImageEn(File, &Jpeg)) return true;
-  Error = QStringLiteral("sheet %1: cannot write the image file %2").arg(Sheet).arg(File);
-  return false;
+  if (Bitmap.SaveImageEn(File, &Jpeg)) return {};
+  return QStringLiteral("sheet %1: cannot write the image file %2").arg(Sheet).arg(File);
 }
 
 // What an interrupted run leaves behind and must go: the project's temporary folder and the sheets
@@ -147,6 +153,7 @@ class SheetFiles {
   SheetFiles(const SheetFiles&) = delete;
   SheetFiles& operator=(const SheetFiles&) = delete;
   ~SheetFiles() {
+    if (FSaving.valid()) FSaving.wait();
     const LeftoversLock Lock(leftovers().Lock);
     for (const QString& Partial : FPartial) {
       QFile::remove(Partial);
@@ -154,17 +161,32 @@ class SheetFiles {
     }
   }
 
+  // Draws the sheet, then writes it on a thread of its own while the next sheet is drawn.
   bool write(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File, QString& Error) {
+    std::unique_ptr<TGR32_Bitmap> Bitmap = drawSheet(Project, Options, Sheet, Error);
+    QString SaveError = finishSaving();
+    if (!SaveError.isEmpty() || !Bitmap) {
+      if (!SaveError.isEmpty()) Error = SaveError;  // the earlier sheet's failure comes first
+      return false;
+    }
     const QString Partial = partialName(File);
-    const LeftoversLock Lock(leftovers().Lock);
-    leftovers().Files << Partial;
-    FPartial << Partial;
-    FFinal << File;
-    return writeSheet(Project, Options, Sheet, Partial, Error);
+    {
+      const LeftoversLock Lock(leftovers().Lock);
+      leftovers().Files << Partial;
+      FPartial << Partial;
+      FFinal << File;
+    }
+    FSaving = std::async(std::launch::async, [Bitmap = std::move(Bitmap), Options, Sheet, Partial] {
+      const LeftoversLock Lock(leftovers().Lock);  // the signal watcher removes files only between writes
+      return saveSheet(*Bitmap, Options, Sheet, Partial);
+    });
+    return true;
   }
 
   // Moves every sheet into place; on failure none stays there.
   bool commit(QString& Error) {
+    Error = finishSaving();
+    if (!Error.isEmpty()) return false;
     const LeftoversLock Lock(leftovers().Lock);
     for (int I = 0; I < FPartial.size(); ++I) {
       QFile::remove(FFinal[I]);
@@ -181,8 +203,12 @@ class SheetFiles {
   const QStringList& files() const { return FFinal; }
 
  private:
+  // Waits for the sheet being written; its error, or empty.
+  QString finishSaving() { return FSaving.valid() ? FSaving.get() : QString(); }
+
   QStringList FPartial;
   QStringList FFinal;
+  std::future<QString> FSaving;
 };
 
 // Images of the project that could not be read, named as inside the project, with the reason.
@@ -213,6 +239,8 @@ bool parseNumber(const QString& Option, const QString& Text, double Min, double 
   return true;
 }
 
+}  // namespace
+
 // Renders the sheets the options ask for and puts them in place; the error, or empty with Written
 // filled.
 QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
@@ -228,6 +256,8 @@ QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, Q
   Written = Files.files();
   return {};
 }
+
+namespace {
 
 // The paper of --layout in pixels at Dpi: WxH millimetres, else a caption of "PrintPreset.son" of the
 // content library; empty with the reason in Error.
@@ -253,8 +283,10 @@ QSize layoutPaper(const RenderOptions& Options, float Dpi, QString& Error) {
   return Paper;
 }
 
+}  // namespace
+
 // Lays the sheets out on paper and writes the paper pages; the error, or empty with Written filled.
-QString renderLayout(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
+QString renderLayout(TSheetSource& Sheets, const RenderOptions& Options, QStringList& Written) {
   PrintLayoutSettings Settings;
   Settings.Dpi = Options.Dpi > 0 ? Options.Dpi : kLayoutDpi;
   QString Error;
@@ -268,13 +300,14 @@ QString renderLayout(TGR32_CoreProject& Project, const RenderOptions& Options, Q
   TLayoutFileType Type = TLayoutFileType::Pdf;
   LayoutFileTypeOf(Options.Output, Type);
   const std::unique_ptr<TPaperSink> Sink = MakeLayoutFileSink(Type, Options.Output, Settings.Dpi, Options.Quality);
-  TProjectSheets Sheets(Project, pmMaket);
   const PrintLayoutResult Result = RunPrintLayout(Sheets, Settings, *Sink);
   if (!Result.Ok) return QStringLiteral("%1: %2").arg(Options.Project, Result.Error);
   const bool Numbered = Type == TLayoutFileType::Png || Type == TLayoutFileType::Jpeg;
   for (int Page = 0; Page < (Numbered ? Result.Pages : 1); ++Page) Written << LayoutPageFileName(Options.Output, Page);
   return {};
 }
+
+namespace {
 
 // "MM" for all four margins, or "L,T,R,B".
 bool parseMargins(const QString& Text, QMarginsF& Margins, QString& Error) {
@@ -336,6 +369,8 @@ QString renderUsage() {
       "  --quality Q   JPEG quality 1 to 100 (default 80)\n"
       "  --data DIR    content library for images the card takes from it\n"
       "                (default: ~/.local/share/Tavrin Software/Velmino/Data)\n"
+      "  --threads N   threads for the pixel work, 1 to 256 (default: VELMINO_THREADS, else every core);\n"
+      "                the pictures are the same on any number\n"
       "\n"
       "Print layout: copies of both sheets on paper pages, the back sheets mirrored to land behind\n"
       "their fronts, as the print window lays them out:\n"
@@ -387,6 +422,8 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
       Ok = number(Options.Quality, 1, 100);
     } else if (Arg == "--data") {
       Ok = value(Options.DataFolder);
+    } else if (Arg == "--threads") {
+      Ok = number(Options.Threads, 1, 256);
     } else if (Arg == "--layout") {
       Ok = value(Options.Paper);
     } else if (Arg == "--copies") {
@@ -399,6 +436,12 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
     } else if (Arg == "--margins") {
       QString Text;
       Ok = value(Text) && parseMargins(Text, Options.MarginsMm, Error);
+    } else if (Arg == "--merge") {
+      Ok = value(Options.Merge);
+    } else if (Arg == "--name-column") {
+      Ok = value(Options.NameColumn);
+    } else if (Arg == "--rows") {
+      Ok = value(Options.Rows);
     } else if (Arg.startsWith('-') && Arg.size() > 1) {
       Error = QStringLiteral("unknown option %1 (see --help)").arg(Arg);
       return false;
@@ -412,6 +455,10 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
   }
   if (Options.Project.isEmpty() || Options.Output.isEmpty()) {
     Error = QStringLiteral("a project and -o OUT are required (see --help)");
+    return false;
+  }
+  if (Options.Merge.isEmpty() && !(Options.NameColumn + Options.Rows).isEmpty()) {
+    Error = QStringLiteral("--name-column and --rows need --merge (see --help)");
     return false;
   }
   return true;
@@ -462,8 +509,10 @@ RenderResult renderProject(const RenderOptions& Options) {
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
     } else {
-      Result.Error = Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
-                                             : renderLayout(Project, Options, Result.Written);
+      TProjectSheets Sheets(Project, pmMaket);
+      Result.Error = Options.Work             ? Options.Work(Project)
+                     : Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
+                                               : renderLayout(Sheets, Options, Result.Written);
       Result.Ok = Result.Error.isEmpty();
     }
     // Files of the card are named as inside it, not by where they were unpacked.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/print_layout.h"
 
@@ -19,12 +20,19 @@ struct RenderOptions {
   float BleedMm = 0;
   int Quality = 80;     // JPEG quality
   QString DataFolder;   // content library for "$DataFolder$" references; empty: the user's
+  int Threads = 0;      // threads of the pixel work; 0: VELMINO_THREADS, else every core
   // Print layout (--layout): copies of the sheets on paper pages, written as PDF, TIFF, PNG or JPEG.
   QString Paper;         // a paper caption of "PrintPreset.son", or WxH in millimetres; empty: no layout
   int Copies = 1;
   TCropMarks Marks = TCropMarks::Crosses;
   double GapMm = 5;
   QMarginsF MarginsMm;
+  // Personalised cards (--merge): one card per row of a CSV table, see merge_job.h.
+  QString Merge;         // the table; empty: no merge
+  QString NameColumn;    // the column that names each card's files; empty: the row number
+  QString Rows;          // "A-B", "A-" or "A"; empty: every row
+  // When set, runs on the loaded card in place of rendering it; returns the error, or empty.
+  std::function<QString(TGR32_CoreProject&)> Work;
 };
 
 struct RenderResult {
@@ -57,3 +65,8 @@ RenderResult renderProject(const RenderOptions& Options);
 // place. For a signal that ends the process: waits while a file is being written, and keeps the run
 // from writing anything after it, so the caller must end the process next.
 void removeRenderLeftovers();
+
+// The steps of renderProject, for runs that change the card before rendering it (Work). Each returns
+// the error, or empty with the files written in Written.
+QString renderSheets(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written);
+QString renderLayout(TSheetSource& Sheets, const RenderOptions& Options, QStringList& Written);
