@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/shell/recovery.h"
+#include "app/shell/single_instance.h"
 #include "app/shell/startup.h"
 #include "app_test_support.h"
 #include "model/image_layer_picture.h"

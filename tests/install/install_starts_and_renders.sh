@@ -43,14 +43,16 @@ grep -q "TryExec=$prefix/bin/velmino-thumbnailer" "$XDG_DATA_HOME/thumbnailers/v
   fail "the installed velmino-render did not render the card"
 "$prefix/bin/velmino-thumbnailer" -s 128 "$work/card.vpf" "$work/thumb.png" ||
   fail "the installed velmino-thumbnailer did not draw the card"
-python3 - "$work/card.png" "$work/thumb.png" <<'PY' || fail "the pictures are not PNG files of the right size"
-import struct, sys
-def size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
-    return struct.unpack(">II", head[16:24])
-card, thumb = size(sys.argv[1]), size(sys.argv[2])
-assert max(thumb) == 128 and min(card) > 128, (card, thumb)
-PY
+# WIDTH HEIGHT of a PNG file, from its header.
+png_size() {
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$1 is not a PNG file"
+  local bytes
+  read -ra bytes < <(od -An -tu1 -j16 -N8 "$1")
+  echo $(( (bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3] )) \
+       $(( (bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7] ))
+}
+read -r card_w card_h < <(png_size "$work/card.png")
+read -r thumb_w thumb_h < <(png_size "$work/thumb.png")
+[ "$(( thumb_w > thumb_h ? thumb_w : thumb_h ))" -eq 128 ] || fail "the thumbnail is $thumb_w x $thumb_h, not 128 on its longer side"
+[ "$card_w" -gt 128 ] && [ "$card_h" -gt 128 ] || fail "the rendered card is only $card_w x $card_h"
 echo "installed, started and rendered"

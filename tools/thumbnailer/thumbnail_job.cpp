@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
-#include <cmath>
 
 #include "imaging/file_helpers.h"
 #include "imaging/image_files.h"
 #include "model/project.h"
+#include "model/screen.h"
 #include "model/sheets.h"
 #include "raster/bitmap32.h"
 #include "storage/object.h"
@@ -18,9 +18,6 @@ namespace {
 
 const QStringList kProjectExtensions{".vpf", ".vtf", ".ctf"};
 constexpr int kMaxSize = 4096;
-// Sheet sizes are measured at this resolution to find the one the thumbnail needs.
-constexpr float kMeasureDpi = 1000;
-
 // The project's temporary folder, made for the thumbnail and removed with it.
 class ScratchFolder {
  public:
@@ -36,16 +33,31 @@ class ScratchFolder {
   QString FFolder;
 };
 
-// The resolution at which sheet 0's longer side is Size pixels.
-float thumbnailDpi(const TGR32_CoreProject& Project, int Size) {
-  const QSize Measured = SheetSize(Project, 0, kMeasureDpi);
-  const int Longer = std::max(Measured.width(), Measured.height());
-  return Longer > 0 ? kMeasureDpi * float(Size) / float(Longer) : 0;
+// Pages are drawn at their design size, which the screen size sets: a screen of the thumbnail's size
+// at full design quality fits each page into a square of that size, so layers build their pixels,
+// and photos decode, at about the size shown. Restores the process's screen size.
+class ThumbnailScreen {
+ public:
+  explicit ThumbnailScreen(int Size) : FSaved(ScreenSize()) { SetScreenSize(QSize(Size, Size)); }
+  ~ThumbnailScreen() { SetScreenSize(FSaved); }
+  ThumbnailScreen(const ThumbnailScreen&) = delete;
+  ThumbnailScreen& operator=(const ThumbnailScreen&) = delete;
+
+ private:
+  QSize FSaved;
+};
+
+// Design size at 100 % of the screen, drawn with the release resampler instead of the editing one.
+void drawLikeRelease(TGR32_CoreProject& Project) {
+  Project.SetDesignQuality(100);
+  Project.SetDesignedResampler(Project.ReleaseResampler());
+  Project.SetDesignedResamplerKernel(Project.ReleaseResamplerKernel());
+  Project.SetDesignedResamplerPixelAccess(Project.ReleaseResamplerPixelAccess());
 }
 
-// Sheet 0 drawn at Dpi as an opaque picture on white, or a null image with Error set.
-QImage drawFirstSheet(TGR32_CoreProject& Project, float Dpi, QString& Error) {
-  const QSize Pixels = SheetSize(Project, 0, Dpi);
+// Sheet 0 at its design size as an opaque picture on white, or a null image with Error set.
+QImage drawFirstSheet(TGR32_CoreProject& Project, QString& Error) {
+  const QSize Pixels = SheetDesignSize(Project, 0);
   if (Pixels.isEmpty()) {
     Error = QStringLiteral("the first sheet has no pixels (its pages have no size)");
     return {};
@@ -53,11 +65,11 @@ QImage drawFirstSheet(TGR32_CoreProject& Project, float Dpi, QString& Error) {
   TBitmap32 Bitmap;
   Bitmap.SetSize(Pixels.width(), Pixels.height());
   Bitmap.Clear(clWhite32);
-  if (!DrawSheet(Project, pmPrint, Bitmap.BoundsRect(), Bitmap, 0, 0, &Error)) return {};
+  if (!DrawSheet(Project, pmPreview, Bitmap.BoundsRect(), Bitmap, 0, 0, &Error)) return {};
   return Bitmap.ToImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The picture with its longer side exactly Size pixels (rounding of the resolution may miss by one).
+// The picture with its longer side exactly Size pixels (a folded card's sheet is two pages wide).
 QImage fitLongerSide(const QImage& Image, int Size) {
   if (std::max(Image.width(), Image.height()) == Size) return Image;
   return Image.width() >= Image.height() ? Image.scaledToWidth(Size, Qt::SmoothTransformation)
@@ -65,7 +77,9 @@ QImage fitLongerSide(const QImage& Image, int Size) {
 }
 
 QString renderThumbnail(const ThumbnailOptions& Options) {
+  const ThumbnailScreen Screen(Options.Size);
   TGR32_VyxProjectView Project;
+  drawLikeRelease(Project);
   RenderOptions Library;
   Library.DataFolder = Options.DataFolder;
   prepareRenderProject(Project, QStringLiteral("Velmino-thumbnailer"), renderDataFolder(Library));
@@ -73,7 +87,7 @@ QString renderThumbnail(const ThumbnailOptions& Options) {
   if (!Project.Load(Options.Project, true)) return QString(Project.ErrorString()).replace(Project.TempFolder(), QString());
   if (SheetCount(Project) == 0) return QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
   QString Error;
-  const QImage Sheet = drawFirstSheet(Project, thumbnailDpi(Project, Options.Size), Error);
+  const QImage Sheet = drawFirstSheet(Project, Error);
   if (Sheet.isNull()) return QStringLiteral("%1: %2").arg(Options.Project, Error.replace(Project.TempFolder(), QString()));
   if (!writeImageFile(Options.Output, fitLongerSide(Sheet, Options.Size), "png")) {
     return QStringLiteral("%1: cannot write the thumbnail").arg(Options.Output);

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
 
 #include "model/page_collection.h"
 #include "model/project.h"
@@ -58,7 +58,9 @@ RecoveryKeeper::RecoveryKeeper(TGR32_CoreProject& Project, const QString& WorkFo
 RecoveryKeeper::~RecoveryKeeper() { wait(); }
 
 void RecoveryKeeper::update() {
-  if (FWriting.isRunning()) return;
+  // Half way through a load or an undo step (their progress lets timers run) the project is not
+  // whole: the next tick takes it.
+  if (writing() || FProject.UpdateCount() > 0) return;
   if (!wait()) FLastWritten = {};  // a copy that failed is written again
   if (FProject.Saved() || FProject.Pages().Count() == 0) {
     discard();
@@ -67,7 +69,7 @@ void RecoveryKeeper::update() {
   ProjectSnapshot Snapshot = TakeProjectSnapshot(FProject);
   if (sameSnapshot(Snapshot, FLastWritten) && FFiles.exists()) return;
   FLastWritten = Snapshot;
-  FWriting = QtConcurrent::run(writeCopy, FFiles, std::move(Snapshot), ownFile(FProject));
+  FWriting = std::async(std::launch::async, writeCopy, FFiles, std::move(Snapshot), ownFile(FProject));
 }
 
 void RecoveryKeeper::discard() {
@@ -76,9 +78,13 @@ void RecoveryKeeper::discard() {
   FFiles.remove();
 }
 
+bool RecoveryKeeper::writing() const {
+  return FWriting.valid() && FWriting.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 bool RecoveryKeeper::wait() {
-  FWriting.waitForFinished();
-  return FWriting.isValid() && FWriting.result();
+  if (FWriting.valid()) FLastSucceeded = FWriting.get();
+  return FLastSucceeded;
 }
 
 }  // namespace velmino

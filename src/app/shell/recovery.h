@@ -4,10 +4,10 @@
 // discarded) removes the copy; one found at the next start was left by a crash and is offered back.
 #pragma once
 
-#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <future>
 
 #include "model/project_snapshot.h"
 
@@ -47,13 +47,17 @@ class RecoveryKeeper : public QObject {
   void discard();
   // Waits for a copy being written; true when the last one written succeeded.
   bool wait();
+  bool writing() const;
   const RecoveryFiles& files() const { return FFiles; }
 
  private:
   TGR32_CoreProject& FProject;
   RecoveryFiles FFiles;
   QTimer FTimer;
-  QFuture<bool> FWriting;
+  // The copy being written, on a thread of its own that ends with it: libraries that keep state per
+  // thread (the zip writer's random names) then free it, which a pooled thread would keep for good.
+  std::future<bool> FWriting;
+  bool FLastSucceeded = false;
   ProjectSnapshot FLastWritten;
 };
 

@@ -83,8 +83,9 @@ StartResult startVelmino(const StartupOptions& Options, UserDialogs& Dialogs, Ru
   bootstrapVelmino(programSettings(&Window->Folders()));
   installWizard(*Window, Dialogs);
   if (Options.ShowWindow) Window->showMaximized();
+  // Offered before the keeper starts, which would take the copy for one of this run.
+  offerRecoveryCopy(*Window, Dialogs, recoveryFilesIn(Options.Paths.WorkFolder));
   Program.Recovery = std::make_unique<RecoveryKeeper>(Window->Project(), Options.Paths.WorkFolder, Options.RecoveryIntervalMs);
-  offerRecoveryCopy(*Window, Dialogs, Program.Recovery->files());
   QObject::connect(Window, &TWVelminoMain::closedNormally, Program.Recovery.get(), &RecoveryKeeper::discard);
   if (!Document.isEmpty()) Window->DoOpenProject(Document);
   return StartResult::Running;
