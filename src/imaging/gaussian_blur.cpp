@@ -80,15 +80,18 @@ void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Leng
       const auto W = std::uint32_t(T.weight);
       for (std::size_t K = 0; K < L; ++K) Acc[K] += W * Row[K];
     }
-    // Truncating division through the reciprocal, corrected by one step where it rounds across.
-    const std::int64_t D = WeightSum[std::size_t(X)];
+    // Truncating division through the reciprocal, corrected by one step where it rounds across. All
+    // in 32 bits (the sum is below 2^32, the weight sum below 2^25, the remainder within one weight
+    // sum of 0), so that the lanes divide side by side.
+    const auto D = std::int32_t(WeightSum[std::size_t(X)]);
     const double Inverse = 1.0 / double(D);
     std::uint8_t* Out = Data + std::ptrdiff_t(X) * Stride;
     for (std::size_t K = 0; K < L; ++K) {
-      const std::int64_t Num = Acc[K];
-      std::int64_t Q = std::int64_t(double(Num) * Inverse);
-      const std::int64_t Rem = Num - Q * D;
-      Q += (Rem >= D) - (Rem < 0);
+      const std::uint32_t Num = Acc[K];
+      const double Exact = double(std::int32_t(Num ^ 0x80000000u)) + 2147483648.0;  // Num, converted signed
+      std::int32_t Q = std::int32_t(Exact * Inverse);
+      const auto Rem = std::int32_t(Num - std::uint32_t(Q) * std::uint32_t(D));
+      Q += std::int32_t(Rem >= D) - std::int32_t(Rem < 0);
       Out[K] = std::uint8_t(Q);
     }
   }

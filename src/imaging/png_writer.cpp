@@ -14,11 +14,10 @@
 
 namespace {
 
-// libdeflate's levels that give files no larger than zlib's default (which Qt's writer uses), in
-// less than half of its time: measured on card sheets and photos with grain, with and without alpha
-// (alpha edges need the stronger level).
-constexpr int kRgbLevel = 5;
-constexpr int kRgbaLevel = 7;
+// libdeflate's level that gives files no larger than zlib's default (which Qt's writer uses) in less
+// time: measured on card sheets, flat drawings and photos with grain, with and without alpha. Lower
+// levels lose on large flat areas, higher ones take twice the time.
+constexpr int kCompressionLevel = 7;
 constexpr std::size_t kIdatChunkBytes = std::size_t(1) << 20;
 
 enum PngFilter : std::uint8_t { None, Sub, Up, Average, Paeth, FilterCount };
@@ -153,7 +152,7 @@ std::optional<std::vector<std::uint8_t>> zlibCompress(const std::vector<std::uin
 std::optional<QByteArray> encodePng(const QImage& Image, bool WithAlpha) {
   if (Image.isNull()) return std::nullopt;
   const QImage Pixels = Image.convertToFormat(WithAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  const std::optional<std::vector<std::uint8_t>> Compressed = zlibCompress(filteredRows(Pixels, WithAlpha), WithAlpha ? kRgbaLevel : kRgbLevel);
+  const std::optional<std::vector<std::uint8_t>> Compressed = zlibCompress(filteredRows(Pixels, WithAlpha), kCompressionLevel);
   if (!Compressed) return std::nullopt;
   QByteArray Out;
   Out.reserve(qsizetype(Compressed->size() + Compressed->size() / kIdatChunkBytes * 12 + 128));

@@ -108,7 +108,7 @@ class Pool {
 
 struct PoolState {
   std::mutex Lock;  // held by the one caller whose job is on the pool, and while resizing
-  int Threads = defaultParallelThreadCount();
+  std::atomic<int> Threads{defaultParallelThreadCount()};  // read without the lock, even inside a job
   std::unique_ptr<Pool> Workers;
 };
 
@@ -132,11 +132,7 @@ int defaultParallelThreadCount() {
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int parallelThreadCount() {
-  PoolState& S = state();
-  const std::lock_guard<std::mutex> Lock(S.Lock);
-  return S.Threads;
-}
+int parallelThreadCount() { return state().Threads.load(); }
 
 void setParallelThreadCount(int Count) {
   PoolState& S = state();
@@ -163,7 +159,7 @@ void parallelFor(int Count, int BandSize, std::int64_t Work, const BandBody& Bod
     const InsideJob Mark;
     return runInline(Count, BandSize, Body);
   }
-  if (!S.Workers) S.Workers = std::make_unique<Pool>(S.Threads - 1);
+  if (!S.Workers) S.Workers = std::make_unique<Pool>(S.Threads.load() - 1);
   Job J;
   J.Count = Count;
   J.BandSize = BandSize;

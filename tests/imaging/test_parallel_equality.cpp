@@ -203,11 +203,13 @@ TEST(ParallelFor, CoversEveryItemOnceInFixedBands) {
 
 TEST(ParallelFor, NestedJobsRunAndAnExceptionReachesTheCaller) {
   setParallelThreadCount(4);
-  std::vector<int> Sums(64, 0);
+  std::vector<int> Sums(64, 0), Counts(64, 0);
   parallelFor(64, 1, kParallelInlinePixels, [&](int Begin, int) {
     parallelFor(100, 10, kParallelInlinePixels, [&](int B, int E) { Sums[std::size_t(Begin)] += E - B; });
+    Counts[std::size_t(Begin)] = parallelThreadCount();  // answers inside a job too
   });
   EXPECT_EQ(std::vector<int>(64, 100), Sums);
+  EXPECT_EQ(std::vector<int>(64, 4), Counts);
   EXPECT_THROW(parallelFor(50, 1, kParallelInlinePixels,
                            [](int Begin, int) {
                              if (Begin == 17) throw std::runtime_error("band 17");
