@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as one of the content library's files, which arrive with downloaded content:
 // the first byte picks the kind (gradient, frame, shape, saved text styles, page presets, the folder
-// tree, greetings), the rest is the file.
+// tree, greetings), the rest is the file. Gradient, frame, shape and text-style files raise EConvertError
+// for a malformed value, which their callers turn into a message.
 #include <QFileInfo>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "imaging/gradient.h"
 #include "library/folder_manager.h"
 #include "library/preset_manager.h"
+#include "storage/text_values.h"
 #include "text_shapes/shape.h"
 #include "text_shapes/text_collection.h"
 
@@ -65,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ContentKind& Kind = contentKinds()[data[0] % contentKinds().size()];
   const QString Path = velmino::fuzz::writeScratchFile(QString::fromLatin1(Kind.FileName),
                                                        velmino::fuzz::inputBytes(data + 1, size - 1));
-  Kind.Load(Path);
+  try {
+    Kind.Load(Path);
+  } catch (const EConvertError&) {
+    // A malformed value: the galleries refuse the file with this message.
+  }
   return 0;
 }

@@ -2,7 +2,8 @@
 # Usage: fuzz/run.sh SECONDS [TARGET]
 # Builds the fuzz targets with clang-14 in build/fuzz, makes the seed corpora (make_corpus.py) and runs
 # TARGET, or every target one after the other, for SECONDS each at the lowest priority. Each run
-# appends one line to build/fuzz/report.txt: its runs, edges (cov), features (ft), corpus size and
+# appends one line to build/fuzz/report.txt: the seconds it ran (less than SECONDS when it stopped at a
+# finding), its runs, edges (cov), features (ft), corpus size and
 # findings (the inputs libFuzzer kept in build/fuzz/artifacts/TARGET/). DATA_CDF may name a built
 # content library to seed from; otherwise the first build/*/bin/Data.cdf of this checkout is used.
 set -eu
@@ -54,14 +55,16 @@ run_target() {
   dict=$(dictionary "$target")
   echo "== velmino_fuzz_$target for $seconds s (log: $log)"
   status=0
-  TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
+  started=$(date +%s)
+  LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
     -timeout="$timeout_s" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 ${dict:+-dict="$dict"} "$corpus/$target" \
     >"$log" 2>&1 || status=$?
+  elapsed=$(($(date +%s) - started))
   set -- $(figures "$log")
   findings=$(ls "$artifacts" | wc -l)
-  printf '%s %-14s %6ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
-    "$seconds" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
+  printf '%s %-14s %5ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
+    "$elapsed" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
 }
 
 for target in ${only:-$targets}; do

@@ -275,7 +275,7 @@ void TGR32_FrameBitmap::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadPropert
   for (vyx::SonTag* Tag = Parent->firstTag(); Tag; Tag = Tag->next()) {
     const QString& Name = Tag->name();
     if (Name == QLatin1String("Types")) {
-      SetTypes(TGR32_FrameBitmapType(textToInt(Tag->value())));
+      SetTypes(textToEnum(Name, Tag->value(), fbtExt));
     } else if (Name == QLatin1String("Enable")) {
       SetEnable(textToInt(Tag->value()) != 0);
     } else if (Name == QLatin1String("Frame")) {

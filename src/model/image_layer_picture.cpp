@@ -353,7 +353,7 @@ void TGR32_PictureLayer::SaveSonTagsUnknown(vyx::SonTag* Parent, const TGR32_Sav
 void TGR32_PictureLayer::LoadSonTagsUnknown(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {
   const QString& Name = Tag->name();
   if (Name == kOrder) {
-    SetOrder(TGR32_PictureLayerOrder(textToInt(Tag->value())));
+    SetOrder(textToEnum(Name, Tag->value(), ploPictureFrameMask));
   } else if (Name == kCropRect) {
     const auto S = readSides(Tag);
     SetCropRect({float(textToFloat(S[0])), float(textToFloat(S[1])), float(textToFloat(S[2])),

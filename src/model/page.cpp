@@ -589,7 +589,7 @@ void TGR32_CorePage::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& 
     } else if (Name == kPageFormat) {
       FPageFormat->LoadSonTags(Tag, Props);
     } else if (Name == kFillType) {
-      SetFillType(TGR32_PageFillType(textToInt(Tag->value())));
+      SetFillType(textToEnum(Name, Tag->value(), pftPicture));
     } else if (Name == kFillSolidColor) {
       SetFillSolidColor(textToColor(Tag->value()));
     } else if (Name == kFillGradient) {
@@ -601,7 +601,7 @@ void TGR32_CorePage::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& 
     } else if (Name == kFillPicture) {
       FFillPicture->LoadSonTags(Tag, Props);
     } else if (Name == kFillPictureType) {
-      SetFillPictureType(TGR32_PageFillPictureType(textToInt(Tag->value())));
+      SetFillPictureType(textToEnum(Name, Tag->value(), pfptCenter));
     } else if (Name == kLayers) {
       LoadLayers(Tag, Props);
     } else {

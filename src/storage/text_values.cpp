@@ -27,6 +27,14 @@ bool parseInteger(const QString& s, qint64& v) {
 
 QString intToText(qint64 v) { return QString::number(v); }
 
+qint64 textToEnumValue(const QString& Name, const QString& s, qint64 Last) {
+  const qint64 v = textToInt(s);
+  if (v < 0 || v > Last) {
+    throw EConvertError(QStringLiteral("%1 '%2' is not one of 0 to %3").arg(Name, s.left(40)).arg(Last).toStdString());
+  }
+  return v;
+}
+
 qint64 textToInt(const QString& s) {
   qint64 v = 0;
   if (!parseInteger(s, v)) throwNotA("integer", s);

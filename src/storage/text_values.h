@@ -14,6 +14,14 @@ QString intToText(qint64 v);
 // Decimal with an optional sign, or "$" + hex; surrounding spaces are ignored.
 qint64 textToInt(const QString& s);
 
+// An enumeration stored as its number, Name being its tag in the file: one of 0 to Last, else
+// EConvertError naming the tag, so that no file puts a value into an enumeration that it lacks.
+qint64 textToEnumValue(const QString& Name, const QString& s, qint64 Last);
+template <class E>
+E textToEnum(const QString& Name, const QString& s, E Last) {
+  return E(textToEnumValue(Name, s, qint64(Last)));
+}
+
 QString boolToText(bool v);
 // "1"/"0"; also any other integer (non-zero is true) and "true"/"false" in any case.
 bool textToBool(const QString& s);

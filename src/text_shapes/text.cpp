@@ -630,7 +630,8 @@ void TGR32_Text::LoadSonTags(vyx::SonTag* Parent, const TGR32_LoadProperty& Prop
       const qint64 Align = textToInt(Value);
       if (Align >= tavTop && Align <= tavBottom) SetCoreVAlign(TGR32_TextVAlign(Align));
     } else if (Name == kFillMode) {
-      SetFillMode(TGR32_TextFillMode(textToInt(Value)));
+      const qint64 Mode = textToInt(Value);
+      if (Mode >= tfmSolid && Mode <= tfmTexture) SetFillMode(TGR32_TextFillMode(Mode));
     } else if (Name == kFillSolid) {
       SetFillSolid(textToColor(Value));
     } else if (Name == kFillGradient) {

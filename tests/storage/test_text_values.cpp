@@ -48,6 +48,21 @@ TEST(TextValues, Integers) {
   }
 }
 
+TEST(TextValues, EnumerationsTakeOnlyTheirOwnValues) {
+  enum Fill { Solid, Gradient, Texture, Picture };
+  EXPECT_EQ(textToEnum(QStringLiteral("FillType"), QStringLiteral("0"), Picture), Solid);
+  EXPECT_EQ(textToEnum(QStringLiteral("FillType"), QStringLiteral(" 3 "), Picture), Picture);
+  for (const char* outside : {"4", "-1", "$FFFFFFFF", "9223372036854775807", "", "two"}) {
+    EXPECT_THROW(textToEnum(QStringLiteral("FillType"), QString::fromLatin1(outside), Picture), EConvertError) << outside;
+  }
+  try {
+    textToEnum(QStringLiteral("FillType"), QStringLiteral("6"), Picture);
+    ADD_FAILURE() << "6 was taken";
+  } catch (const EConvertError& Error) {
+    EXPECT_STREQ(Error.what(), "FillType '6' is not one of 0 to 3");
+  }
+}
+
 TEST(TextValues, Booleans) {
   EXPECT_EQ(boolToText(true), "1");
   EXPECT_EQ(boolToText(false), "0");

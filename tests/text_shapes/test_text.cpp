@@ -387,10 +387,12 @@ TEST(TextTags, MalformedNumberThrowsAndUnknownTagsReachTheHook) {
   vyx::SonDocument Document;
   Document.root().createTag("Extra", "1");
   Document.root().createTag("CoreHAlign", "7");  // no such alignment: ignored
+  Document.root().createTag("FillMode", "3");    // no such fill: ignored
   Recording Text;
   Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{});
   EXPECT_EQ(Text.Unknown, QStringList{"Extra"});
   EXPECT_EQ(Text.CoreHAlign(), tahCenter);
+  EXPECT_EQ(Text.FillMode(), tfmGradient);
 
   Document.root().createTag("FontHeight", "tall");
   EXPECT_THROW(Text.LoadSonTags(&Document.root(), TGR32_LoadProperty{}), EConvertError);
