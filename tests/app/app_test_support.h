@@ -25,6 +25,7 @@
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "storage/archive.h"
+#include "text_shapes/preflight_check.h"
 #include "test_support.h"
 #include "../library/qstring_printer.h"
 
@@ -75,6 +76,13 @@ class ScriptedDialogs : public UserDialogs {
     return WallpaperWorks;
   }
   void showInFolder(const QString& File) override { ShownInFolder.push_back(File); }
+  bool confirmPreflight(QWidget*, const TGR32_CoreProject&, const std::vector<PreflightWarning>& Warnings,
+                        const std::function<void(const PreflightWarning&)>&) override {
+    PreflightAsked.push_back(int(Warnings.size()));
+    return take(PreflightAnswers, true);
+  }
+  std::deque<bool> PreflightAnswers;  // empty: "Продолжить"
+  std::vector<int> PreflightAsked;    // the number of warnings of each question
 
   std::deque<QString> ImageSaveFiles, JpegQualityFiles, LayoutFiles;
   std::deque<TGR32_ImageEnSaveProp> JpegSettingsAnswers;  // empty: the settings dialog is cancelled

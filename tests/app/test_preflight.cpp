@@ -7,7 +7,8 @@
 #include <QTest>
 
 #include "app/export/export_commands.h"
-#include "app/printing/preflight_window.h"
+#include "app/printing/preflight_commands.h"
+#include "dialogs/preflight/preflight_window.h"
 #include "app_test_support.h"
 #include "text_shapes/text_layer.h"
 #include "wizard_test_support.h"
@@ -50,9 +51,8 @@ TEST_F(PreflightWindowTest, FromTheMenuAClickOnAWarningSelectsItsLayerOnItsPage)
     EXPECT_EQ(button(Dialog, "WBack"), nullptr);
     QListWidget* List = Dialog.warningList();
     ASSERT_EQ(List->count(), 1);
-    EXPECT_EQ(List->item(0)->text(), QStringLiteral("Страница 2 (Страница 2), «С праздником»\n") +
+    EXPECT_EQ(List->item(0)->text(), QStringLiteral("Страница 2, «С праздником»\n") +
                                          QStringLiteral("Слой частично выходит за пределы страницы: эта часть будет обрезана"));
-    Dialog.grab().save(out(QStringLiteral("preflight-review.png")));
     QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(List->item(0)).center());
     EXPECT_EQ(project().ActivePage(), project().Pages()[1]);
     EXPECT_EQ(project().Pages()[1]->ActiveLayer(), Greeting);
@@ -71,36 +71,53 @@ TEST_F(PreflightWindowTest, FromTheMenuACleanCardGetsAMessageInstead) {
   EXPECT_EQ(Dialogs.Messages[0], QStringLiteral("Проверка перед печатью: Замечаний нет: открытку можно печатать."));
 }
 
-// "Вернуться" stops the export before its file dialog and the print before its window; "Продолжить"
-// goes on as if there had been no warning.
+// Asked before the exports at print size and before printing: "Вернуться" stops the export before
+// its file dialog and the print before its window; "Продолжить" goes on as if there were no warning.
 TEST_F(PreflightWindowTest, BeforeAnExportOrAPrintGoingBackStopsItAndContinuingGoesOn) {
   openWarnedCard();
-  const auto answer = [this](const char* Name) {
-    answerModal<TWPreflight>([this, Name](TWPreflight& Dialog) {
-      EXPECT_EQ(button(Dialog, "WClose"), nullptr);
-      ASSERT_NE(button(Dialog, "WContinue"), nullptr);
-      EXPECT_TRUE(button(Dialog, "WBack")->isDefault());
-      if (QLatin1String(Name) == QLatin1String("WBack")) Dialog.grab().save(out(QStringLiteral("preflight-before-output.png")));
-      button(Dialog, Name)->click();
-    });
-  };
+  Dialogs.PreflightAnswers = {false, false, false, true};
   Dialogs.ImageSaveFiles = {out(QStringLiteral("card.png"))};
-  answer("WBack");
   run(Command::SaveAsImage);
   EXPECT_EQ(Dialogs.ImageSaveFiles.size(), 1u) << "the file dialog was asked";
   Dialogs.JpegQualityFiles = {out(QStringLiteral("card.jpg"))};
-  answer("WBack");
   run(Command::SaveJpeg);
   EXPECT_TRUE(Dialogs.JpegQualitySheets.empty());
-  answer("WBack");
   run(Command::Print);
   EXPECT_EQ(Window->findChild<ExportCommands*>()->printWindow(), nullptr);
   EXPECT_FALSE(QFile::exists(out(QStringLiteral("card.png"))));
-
-  answer("WContinue");
   run(Command::SaveAsImage);
   EXPECT_TRUE(Dialogs.ImageSaveFiles.empty());
   EXPECT_TRUE(QFile::exists(out(QStringLiteral("card.png"))));
+  EXPECT_EQ(Dialogs.PreflightAsked, (std::vector<int>{1, 1, 1, 1}));
+  // Moved back onto its page, the greeting leaves nothing to ask about.
+  Greeting->SetLocation({20, 20, 120, 80});
+  Dialogs.ImageSaveFiles = {out(QStringLiteral("again.png"))};
+  run(Command::SaveAsImage);
+  EXPECT_EQ(Dialogs.PreflightAsked.size(), 4u);
+  EXPECT_TRUE(QFile::exists(out(QStringLiteral("again.png"))));
+}
+
+// The question itself: a click on a warning selects its layer, "Вернуться" (the default) answers no
+// and "Продолжить" yes.
+TEST_F(PreflightWindowTest, TheQuestionBeforeOutputSelectsLayersAndAnswersWithItsButtons) {
+  openWarnedCard();
+  const std::vector<PreflightWarning> Warnings = preflightCheck(project());
+  QtUserDialogs Real;
+  const auto select = [this](const PreflightWarning& Warning) { selectPreflightLayer(project(), Warning); };
+  answerModal<TWPreflight>([&](TWPreflight& Dialog) {
+    EXPECT_EQ(button(Dialog, "WClose"), nullptr);
+    ASSERT_NE(button(Dialog, "WContinue"), nullptr);
+    EXPECT_TRUE(button(Dialog, "WBack")->isDefault());
+    QListWidget* List = Dialog.warningList();
+    ASSERT_EQ(List->count(), 1);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(List->item(0)).center());
+    EXPECT_EQ(project().Pages()[1]->ActiveLayer(), Greeting);
+    button(Dialog, "WBack")->click();
+  });
+  EXPECT_FALSE(Real.confirmPreflight(Window.get(), project(), Warnings, select));
+  EXPECT_EQ(project().ActivePage(), project().Pages()[1]);
+  answerModal<TWPreflight>([&](TWPreflight& Dialog) { button(Dialog, "WContinue")->click(); });
+  EXPECT_TRUE(Real.confirmPreflight(Window.get(), project(), Warnings, select));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/export/layout_preview.h"
 #include "app/main_window/main_window.h"
 #include "app/printing/print_progress.h"
-#include "app/printing/preflight_window.h"
+#include "app/printing/preflight_commands.h"
 #include "app/printing/print_window.h"
 #include "dialogs/common/user_dialogs.h"
 #include "imaging/bitmap.h"
@@ -107,7 +107,7 @@ void ExportCommands::conclude(const ExportOutcome& Outcome) {
 }
 
 void ExportCommands::saveAsImage() {
-  if (!preflightAllowsOutput(FMain)) return;
+  if (!preflightAllowsOutput(FMain, FDialogs)) return;
   const QString File = FDialogs.saveImageFile(&FMain);
   if (File.isEmpty()) return;
   TGR32_ImageEnSaveProp Jpeg;
@@ -128,7 +128,7 @@ bool ExportCommands::renderFirstSheet(const QString& Caption, TGR32_Bitmap& Bitm
 }
 
 void ExportCommands::saveJpegWithQuality() {
-  if (!preflightAllowsOutput(FMain)) return;
+  if (!preflightAllowsOutput(FMain, FDialogs)) return;
   TGR32_Bitmap Sheet;
   if (!renderFirstSheet(QStringLiteral("Формирование изображения"), Sheet)) return;
   TGR32_ImageEnSaveProp Jpeg;
@@ -156,7 +156,7 @@ void ExportCommands::showLayoutPreview() {
 }
 
 void ExportCommands::showPrintWindow() {
-  if (!preflightAllowsOutput(FMain)) return;
+  if (!preflightAllowsOutput(FMain, FDialogs)) return;
   if (!FPrint) FPrint = new TWPrint(FMain, FDialogs);
   FPrint->ExecuteShow();
 }

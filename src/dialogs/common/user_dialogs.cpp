@@ -15,6 +15,7 @@
 
 #include "dialogs/common/app_constants.h"
 #include "dialogs/export/jpeg_dialogs.h"
+#include "dialogs/preflight/preflight_window.h"
 #include "imaging/bitmap.h"
 #include "model/print_layout.h"
 
@@ -249,6 +250,13 @@ std::optional<QColor> QtUserDialogs::chooseColour(QWidget* Parent, const QColor&
   if (Dialog.exec() != QDialog::Accepted) return std::nullopt;
   saveCustomColours();
   return Dialog.selectedColor();
+}
+
+bool QtUserDialogs::confirmPreflight(QWidget* Parent, const TGR32_CoreProject& Project,
+                                     const std::vector<PreflightWarning>& Warnings,
+                                     const std::function<void(const PreflightWarning&)>& Select) {
+  TWPreflight Window(Parent, Project, Warnings, PreflightPurpose::BeforeOutput, Select);
+  return Window.exec() == QDialog::Accepted;
 }
 
 bool QtUserDialogs::confirm(QWidget* Parent, const QString& Caption, const QString& Text) {

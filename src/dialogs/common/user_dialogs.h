@@ -4,12 +4,16 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QUrl;
 class QWidget;
+class TGR32_CoreProject;
 class TGR32_ImageEnSaveProp;
+struct PreflightWarning;
 enum class TLayoutFileType;
 
 namespace velmino {
@@ -58,6 +62,11 @@ class UserDialogs {
   virtual bool setWallpaper(const QString& File) = 0;
   // Shows File selected in the file manager, else opens its folder.
   virtual void showInFolder(const QString& File) = 0;
+  // TWPreflight before printing or exporting at print size: the warnings of Project, each click
+  // handed to Select; true on "Продолжить", false on "Вернуться".
+  virtual bool confirmPreflight(QWidget* Parent, const TGR32_CoreProject& Project,
+                                const std::vector<PreflightWarning>& Warnings,
+                                const std::function<void(const PreflightWarning&)>& Select) = 0;
 
   // Text, clip-art and shape dialogs
   // The colour dialog starting at Current, its custom colours kept per user; none when cancelled.
@@ -97,6 +106,8 @@ class QtUserDialogs : public UserDialogs {
   bool askTurnOver(QWidget* Parent) override;
   bool setWallpaper(const QString& File) override;
   void showInFolder(const QString& File) override;
+  bool confirmPreflight(QWidget* Parent, const TGR32_CoreProject& Project, const std::vector<PreflightWarning>& Warnings,
+                        const std::function<void(const PreflightWarning&)>& Select) override;
 
   // Text, clip-art and shape dialogs
   std::optional<QColor> chooseColour(QWidget* Parent, const QColor& Current) override;

@@ -1,4 +1,4 @@
-#include "app/printing/preflight_window.h"
+#include "dialogs/preflight/preflight_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,11 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/main_window/main_window.h"
 #include "dialogs/common/named_widget.h"
-#include "dialogs/common/user_dialogs.h"
-#include "editing/editing_overlays.h"
-#include "model/layer.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
@@ -19,8 +15,6 @@
 namespace velmino {
 
 namespace {
-
-const QString kCaption = QStringLiteral("Проверка перед печатью");
 
 QString introText(PreflightPurpose Purpose, std::size_t Count) {
   const QString Found = QStringLiteral("Замечаний: %1. Щёлкните замечание, чтобы выбрать его слой.").arg(Count);
@@ -41,24 +35,20 @@ QPushButton* addButton(QDialog& Dialog, QHBoxLayout& Row, const QString& Name, c
 QString preflightWarningText(const TGR32_CoreProject& Project, const PreflightWarning& Warning) {
   const TGR32_CorePage& Page = *Project.Pages()[Warning.PageIndex];
   const QString Caption = Page.Caption().simplified();
-  const QString Where = Caption.isEmpty() ? QStringLiteral("Страница %1").arg(Warning.PageIndex + 1)
-                                          : QStringLiteral("Страница %1 (%2)").arg(Warning.PageIndex + 1).arg(Caption);
+  const QString Number = QStringLiteral("Страница %1").arg(Warning.PageIndex + 1);
+  // Pages captioned by their number are not named twice.
+  const QString Where = Caption.isEmpty() || Caption == Number ? Number : QStringLiteral("%1 (%2)").arg(Number, Caption);
   return QStringLiteral("%1, «%2»\n%3").arg(Where, Warning.LayerName, Warning.Message);
 }
 
-void selectPreflightLayer(TGR32_CoreProject& Project, const PreflightWarning& Warning) {
-  if (Warning.PageIndex < 0 || Warning.PageIndex >= Project.Pages().Count()) return;
-  TGR32_CorePage* Page = Project.Pages()[Warning.PageIndex];
-  if (Page->Layers().IndexOf(Warning.Layer) < 0 || Warning.Layer->Deleted()) return;
-  Project.SetActivePage(Page);
-  if (TGR32_EditingOverlays* Overlays = editingOverlays(&Project)) Overlays->ClearGroup();
-  Page->SetActiveLayer(Warning.Layer);
-}
-
-TWPreflight::TWPreflight(TWVelminoMain& Main, std::vector<PreflightWarning> Warnings, PreflightPurpose Purpose)
-    : QDialog(&Main), FMain(Main), FWarnings(std::move(Warnings)), FList(namedWidget<QListWidget>(QStringLiteral("WWarnings"), this)) {
+TWPreflight::TWPreflight(QWidget* Owner, const TGR32_CoreProject& Project, std::vector<PreflightWarning> Warnings,
+                         PreflightPurpose Purpose, PreflightSelect Select)
+    : QDialog(Owner),
+      FWarnings(std::move(Warnings)),
+      FSelect(std::move(Select)),
+      FList(namedWidget<QListWidget>(QStringLiteral("WWarnings"), this)) {
   setObjectName(QStringLiteral("TWPreflight"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kPreflightCaption);
   auto* Layout = new QVBoxLayout(this);
   auto* Intro = namedWidget<QLabel>(QStringLiteral("WIntro"), this);
   Intro->setText(introText(Purpose, FWarnings.size()));
@@ -66,7 +56,7 @@ TWPreflight::TWPreflight(TWVelminoMain& Main, std::vector<PreflightWarning> Warn
   Layout->addWidget(Intro);
   const QIcon Icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
   for (const PreflightWarning& Warning : FWarnings) {
-    FList->addItem(new QListWidgetItem(Icon, preflightWarningText(Main.Project(), Warning)));
+    FList->addItem(new QListWidgetItem(Icon, preflightWarningText(Project, Warning)));
   }
   FList->setWordWrap(true);
   FList->setAlternatingRowColors(true);
@@ -96,26 +86,8 @@ void TWPreflight::addButtons(PreflightPurpose Purpose) {
 }
 
 void TWPreflight::selectWarning(int Row) {
-  if (Row < 0 || Row >= int(FWarnings.size())) return;
-  selectPreflightLayer(FMain.Project(), FWarnings[std::size_t(Row)]);
-  FMain.DoRefresh();
-}
-
-void showPreflightCheck(TWVelminoMain& Main, UserDialogs& Dialogs) {
-  std::vector<PreflightWarning> Warnings = preflightCheck(Main.Project());
-  if (Warnings.empty()) {
-    Dialogs.message(&Main, kCaption, QStringLiteral("Замечаний нет: открытку можно печатать."));
-    return;
-  }
-  TWPreflight Window(Main, std::move(Warnings), PreflightPurpose::Review);
-  Window.exec();
-}
-
-bool preflightAllowsOutput(TWVelminoMain& Main) {
-  std::vector<PreflightWarning> Warnings = preflightCheck(Main.Project());
-  if (Warnings.empty()) return true;
-  TWPreflight Window(Main, std::move(Warnings), PreflightPurpose::BeforeOutput);
-  return Window.exec() == QDialog::Accepted;
+  if (Row < 0 || Row >= int(FWarnings.size()) || !FSelect) return;
+  FSelect(FWarnings[std::size_t(Row)]);
 }
 
 }  // namespace velmino
