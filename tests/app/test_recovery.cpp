@@ -139,6 +139,23 @@ TEST_F(Recovery, ACopyIsKeptOnlyWhileThereAreUnsavedChanges) {
   EXPECT_FALSE(files().exists());
 }
 
+// A load or an undo step in progress lets timers run while the project is half built: no copy then.
+TEST_F(Recovery, NoCopyIsTakenHalfWayThroughAnUpdate) {
+  RunningProgram Program;
+  startEditing(Program);
+  Program.Recovery->wait();
+  files().remove();
+  TGR32_VyxProjectView& Project = Program.Window->Project();
+  Project.BeginUpdate();
+  Program.Recovery->update();
+  Program.Recovery->wait();
+  EXPECT_FALSE(files().exists());
+  Project.EndUpdate(false);
+  Program.Recovery->update();
+  EXPECT_TRUE(Program.Recovery->wait());
+  EXPECT_TRUE(files().exists());
+}
+
 TEST_F(Recovery, AnUnreadableCopyIsReportedAndRemoved) {
   {
     RunningProgram First;  // unpacks the content library into the work folder

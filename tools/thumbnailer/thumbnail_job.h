@@ -17,8 +17,8 @@ struct ThumbnailOptions {
 bool parseThumbnailArguments(const QStringList& Arguments, ThumbnailOptions& Options, QString& Error, bool& Help);
 QString thumbnailUsage();
 
-// Call bootstrapVelmino first. Renders sheet 0 through the print path of velmino-render straight at
-// the thumbnail's resolution, so photos decode at a reduced scale, and writes it as PNG whose longer
-// side is Options.Size. Empty on success; otherwise one line that says why, and no output file is
+// Call bootstrapVelmino first. Draws sheet 0 through the sheet drawing of velmino-render at a design
+// size of about the thumbnail's (layers build their pixels, and photos decode, at that size), and
+// writes it as PNG whose longer side is Options.Size. Empty on success; otherwise one line that says why, and no output file is
 // written (an existing one stays as it was). Never throws.
 QString writeThumbnail(const ThumbnailOptions& Options);
