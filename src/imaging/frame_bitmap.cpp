@@ -7,6 +7,7 @@
 
 #include "imaging/file_helpers.h"
 #include "raster/bitmap_ops.h"
+#include "raster/parallel.h"
 #include "storage/son.h"
 #include "storage/text_values.h"
 
@@ -32,14 +33,16 @@ void lowerAlphaToMask(TBitmap32& Target, const TGR32_Bitmap& Mask) {
   const int W = std::min(Target.Width(), Mask.Width());
   const int H = std::min(Target.Height(), Mask.Height());
   const bool Extract = Mask.ExtractAlphaChannel();
-  for (int Y = 0; Y < H; ++Y) {
-    TColor32* Row = Target.ScanLine(Y);
-    const TColor32* MaskRow = Mask.ScanLine(Y);
-    for (int X = 0; X < W; ++X) {
-      const std::uint8_t Value = frameMaskValue(MaskRow[X], Extract);
-      if (AlphaComponent(Row[X]) > Value) Row[X] = SetAlpha(Row[X], Value);
+  parallelRows(H, W, [&](int Begin, int End) {
+    for (int Y = Begin; Y < End; ++Y) {
+      TColor32* Row = Target.ScanLine(Y);
+      const TColor32* MaskRow = Mask.ScanLine(Y);
+      for (int X = 0; X < W; ++X) {
+        const std::uint8_t Value = frameMaskValue(MaskRow[X], Extract);
+        if (AlphaComponent(Row[X]) > Value) Row[X] = SetAlpha(Row[X], Value);
+      }
     }
-  }
+  });
 }
 
 // A transparent work bitmap with the resampling settings of Settings.

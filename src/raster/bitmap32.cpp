@@ -41,7 +41,12 @@ void TBitmap32::SetPixelS(int X, int Y, TColor32 Value) {
   PixelPtr(X, Y) = Value;
 }
 
-void TBitmap32::Clear(TColor32 FillColor) { std::fill(FBits.begin(), FBits.end(), FillColor); }
+// In bands of rows: clearing a page-sized bitmap is one of the larger loops of a render.
+void TBitmap32::Clear(TColor32 FillColor) {
+  parallelRows(FHeight, FWidth, [&](int Begin, int End) {
+    std::fill(ScanLine(Begin), ScanLine(Begin) + std::size_t(End - Begin) * std::size_t(FWidth), FillColor);
+  });
+}
 
 void TBitmap32::FillRect(int X1, int Y1, int X2, int Y2, TColor32 Value) {
   const QRect R = QRect(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1)).intersected(BoundsRect());
