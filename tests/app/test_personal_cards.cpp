@@ -77,7 +77,7 @@ TEST_F(PersonalCardsWindow, PreviewsAnyRowWithItsProblems) {
   EXPECT_NE(Window->preview(), First);
   Window->row()->setValue(2);
   ASSERT_EQ(Window->problems().size(), 1);
-  EXPECT_TRUE(Window->problems()[0].startsWith(QStringLiteral("Строка 2: the photo"))) << Window->problems()[0].toStdString();
+  EXPECT_EQ(Window->problems()[0], QStringLiteral("Строка 2: нет фотографии ") + Dir.filePath("missing.jpg"));
   // The name column offers the row number and every column.
   EXPECT_EQ(Window->nameColumn()->count(), 3);
 }
