@@ -11,7 +11,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET]}
 only=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
-targets="project render image content_files cursor son archive"
+targets="project render image content_files cursor son archive csv"
 
 # The product's own limits: a picture reader may take kImageAllocationLimitMb (1024) MB, so no single
 # allocation may exceed that; the whole process gets twice as much for the sanitizers' own memory.
@@ -32,6 +32,8 @@ corpus="$build/corpus"
 # The targets write every input to a file: in memory when the machine has a tmpfs for it.
 scratch=$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")
 python3 "$root/fuzz/make_corpus.py" "$corpus" "$build/fuzz/velmino_fuzz_seed_images" $data_cdf
+mkdir -p "$corpus/csv"
+printf '\357\273\277TO;CONTENT\r\n"a;b";"x ""y""\nz"\n\n;\n' > "$corpus/csv/seed.csv"
 
 dictionary() {
   case $1 in

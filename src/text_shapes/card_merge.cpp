@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSizeF>
 #include <cmath>
+#include <optional>
 
 #include "imaging/image_files.h"
 #include "model/image_layer_picture.h"
@@ -71,29 +72,23 @@ void setText(TGR32_TextLayer& Layer, const QString& Text, float Shrink) {
   Layer.Text().SetText(Text);
 }
 
-QString misfit(const TGR32_TextLayer& Layer, float Shrink) {
-  return QStringLiteral("the text of %1 does not fit its box (it would have to be set at %2 % of the card's letter size)")
-      .arg(Layer.Tag())
-      .arg(int(std::floor(100 * Shrink)));
-}
-
-QString photoProblem(const QString& Path) {
-  if (!QFileInfo(Path).isFile()) return QStringLiteral("the photo %1 does not exist").arg(Path);
+std::optional<MergeProblem> photoProblem(const QString& Path) {
+  if (!QFileInfo(Path).isFile()) return MergeProblem{MergeProblem::MissingPhoto, Path};
   if (readImageFileSize(Path, imageFormatForExtension(imageFileExtension(Path))).isEmpty()) {
-    return QStringLiteral("the photo %1 cannot be read").arg(Path);
+    return MergeProblem{MergeProblem::UnreadablePhoto, Path};
   }
-  return {};
+  return std::nullopt;
 }
 
-// Puts the row's photo into the first picture layer; the problem, or empty.
-QString fillPhoto(TGR32_CoreProject& Project, const QString& Field, const QString& TableFolder) {
-  if (Field.trimmed().isEmpty()) return {};
+// Puts the row's photo into the first picture layer; the problem, if any.
+std::optional<MergeProblem> fillPhoto(TGR32_CoreProject& Project, const QString& Field, const QString& TableFolder) {
+  if (Field.trimmed().isEmpty()) return std::nullopt;
   const QString Path = QDir(TableFolder).absoluteFilePath(Field.trimmed());
-  if (QString Problem = photoProblem(Path); !Problem.isEmpty()) return Problem;
+  if (std::optional<MergeProblem> Problem = photoProblem(Path)) return Problem;
   TGR32_PictureLayer* Picture = firstPictureLayer(Project);
-  if (!Picture) return QStringLiteral("the card has no picture layer for the photo");
+  if (!Picture) return MergeProblem{MergeProblem::NoPictureLayer, Path};
   Picture->Picture().SetName(Path);
-  return {};
+  return std::nullopt;
 }
 
 QString rowNumberName(int Row, int RowCount) {
@@ -111,21 +106,36 @@ float textShrink(const TGR32_TextLayer& Layer, const QString& Text) {
   return float(std::min(Wide, High));
 }
 
-QStringList fillCardFromRow(TGR32_CoreProject& Project, const CsvTable& Table, int Row, const QString& TableFolder) {
+QString MergeProblem::text() const {
+  switch (What) {
+    case MissingPhoto: return QStringLiteral("the photo %1 does not exist").arg(Subject);
+    case UnreadablePhoto: return QStringLiteral("the photo %1 cannot be read").arg(Subject);
+    case NoPictureLayer: return QStringLiteral("the card has no picture layer for the photo %1").arg(Subject);
+    case TextTooLarge:
+      return QStringLiteral("the text of %1 does not fit its box (it would have to be set at %2 % of the card's letter size)")
+          .arg(Subject)
+          .arg(Percent);
+  }
+  return {};
+}
+
+MergeProblems fillCardFromRow(TGR32_CoreProject& Project, const CsvTable& Table, int Row, const QString& TableFolder) {
   const QStringList& Fields = Table.Rows.at(std::size_t(Row));
-  QStringList Problems;
+  MergeProblems Problems;
   forEachLayer(Project, [&](TGR32_PageContent* Content) {
     auto* Layer = dynamic_cast<TGR32_TextLayer*>(Content);
     const int Column = Layer && !Layer->Tag().isEmpty() ? Table.Column(Layer->Tag()) : -1;
     if (Column < 0) return;
     const QString& Text = Fields[Column];
     const float Shrink = textShrink(*Layer, Text);
-    if (Shrink < kMergeMinShrink) Problems << misfit(*Layer, Shrink);
+    if (Shrink < kMergeMinShrink) {
+      Problems.push_back({MergeProblem::TextTooLarge, Layer->Tag(), int(std::floor(100 * Shrink))});
+    }
     setText(*Layer, Text, Shrink);
   });
   const int Photo = Table.Column(kMergePhotoColumn);
   if (Photo >= 0) {
-    if (QString Problem = fillPhoto(Project, Fields[Photo], TableFolder); !Problem.isEmpty()) Problems << Problem;
+    if (std::optional<MergeProblem> Problem = fillPhoto(Project, Fields[Photo], TableFolder)) Problems.push_back(*Problem);
   }
   return Problems;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TGR32_CoreProject;
 class TGR32_TextLayer;
@@ -17,6 +18,18 @@ inline const QString kMergePhotoColumn = QStringLiteral("PHOTO");
 // text has in its layer does not fit the layer.
 constexpr float kMergeMinShrink = 0.5f;
 
+// Why a row cannot make a good card. Subject is the photo's path or the text's tag.
+struct MergeProblem {
+  enum Kind { MissingPhoto, UnreadablePhoto, NoPictureLayer, TextTooLarge } What;
+  QString Subject;
+  int Percent = 0;  // TextTooLarge: the letter size the text would need, in percent of the card's
+
+  // In one line, for the command line.
+  QString text() const;
+  bool operator==(const MergeProblem&) const = default;
+};
+using MergeProblems = std::vector<MergeProblem>;
+
 // Fills Project with row Row (from 0) of Table: every text layer whose tag names a column takes that
 // field as its text, at the letter size and proportions of the card's own text, made smaller when
 // it is larger than the layer's box (a fitted text's box shrinks about its centre to the new text,
@@ -24,7 +37,7 @@ constexpr float kMergeMinShrink = 0.5f;
 // absolute) becomes the photo of the first picture layer, cropped as a placed photo is. Returns why
 // the row cannot make a good card: a photo that is missing or unreadable, a text that does not fit
 // its layer; empty when it can.
-QStringList fillCardFromRow(TGR32_CoreProject& Project, const CsvTable& Table, int Row, const QString& TableFolder);
+MergeProblems fillCardFromRow(TGR32_CoreProject& Project, const CsvTable& Table, int Row, const QString& TableFolder);
 
 // How much Text must be set smaller than the layer's own text so that it fits the layer's box: 1
 // when it fits at the same letter size, less when it is larger than the box.

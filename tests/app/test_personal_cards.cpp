@@ -2,6 +2,8 @@
 // row with its problems, a run on a worker thread that writes one card per good row, cancel.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QProgressBar>
@@ -9,9 +11,12 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <optional>
 
 #include "app/export/personal_cards.h"
 #include "app_test_support.h"
+#include "model/registry.h"
 #include "sample_card.h"
 
 namespace velmino::test {
@@ -77,7 +82,7 @@ TEST_F(PersonalCardsWindow, PreviewsAnyRowWithItsProblems) {
   EXPECT_NE(Window->preview(), First);
   Window->row()->setValue(2);
   ASSERT_EQ(Window->problems().size(), 1);
-  EXPECT_TRUE(Window->problems()[0].startsWith(QStringLiteral("Строка 2: the photo"))) << Window->problems()[0].toStdString();
+  EXPECT_EQ(Window->problems()[0], QStringLiteral("Строка 2: нет фотографии ") + Dir.filePath("missing.jpg"));
   // The name column offers the row number and every column.
   EXPECT_EQ(Window->nameColumn()->count(), 3);
 }
@@ -130,6 +135,48 @@ TEST_F(PersonalCardsWindow, OneLayoutOfAllRows) {
   ASSERT_TRUE(waitForRun(*Window));
   EXPECT_TRUE(Window->lastResult().Ok) << Window->lastResult().Error.toStdString();
   EXPECT_EQ(outputs(), QStringList({QStringLiteral("Открытки.pdf")}));
+}
+
+}  // namespace velmino::test
+
+namespace velmino::test {
+namespace {
+
+class PersonalCardsCommand : public AppTest {
+ protected:
+  // Runs the command; the window it opens, if any, is closed at once. Returns the card it was opened on.
+  std::optional<QString> runCommand() {
+    std::optional<QString> Opened;
+    QTimer Guard;
+    QObject::connect(&Guard, &QTimer::timeout, [&Opened, this] {
+      if (auto* Shown = qobject_cast<TWPersonalCards*>(QApplication::activeModalWidget())) {
+        Opened = Window->Project().Path();
+        Shown->reject();
+      }
+    });
+    Guard.start(20);
+    Window->action(Command::PersonalCards)->trigger();
+    return Opened;
+  }
+};
+
+}  // namespace
+
+TEST_F(PersonalCardsCommand, FileMenuOpensTheWindowOnTheSavedCard) {
+  start();
+  ASSERT_TRUE(Window->DoOpenProject(writeCard(QStringLiteral("card.vpf"), 2)));
+  QAction* Action = Window->action(Command::PersonalCards);
+  EXPECT_EQ(Action->text(), QStringLiteral("Персональные открытки..."));
+  EXPECT_TRUE(Action->isVisible());
+  EXPECT_EQ(runCommand(), Home.filePath(QStringLiteral("card.vpf")));
+  // An edited card is saved first; a save the user cancels opens nothing.
+  Window->Project().SetModifed(true);
+  Window->Project().SetSaved(false);
+  Window->Project().SetPath(untitledProjectName());
+  EXPECT_EQ(runCommand(), std::nullopt);
+  Dialogs.SaveFiles.push_back(Home.filePath(QStringLiteral("saved.vpf")));
+  EXPECT_EQ(runCommand(), Home.filePath(QStringLiteral("saved.vpf")));
+  EXPECT_TRUE(QFileInfo::exists(Home.filePath(QStringLiteral("saved.vpf"))));
 }
 
 }  // namespace velmino::test

@@ -46,14 +46,14 @@ class CardMerge : public LayerTest {
 TEST_F(CardMerge, TaggedTextsAndTheFirstPhotoTakeTheRow) {
   writePng("anna.png", 40, 30, [](int, int) { return 0xFF336699u; });
   const CsvTable Table = table("TO,Пожелание,PHOTO,FROM\nАнне,Счастья!,anna.png,Оле\nПете,Удачи!,,Оле\n");
-  EXPECT_EQ(fillCardFromRow(*Project, Table, 0, Dir.path()), QStringList());
+  EXPECT_TRUE(fillCardFromRow(*Project, Table, 0, Dir.path()).empty());
   EXPECT_EQ(To->Text().Text(), QStringLiteral("Анне"));
   EXPECT_EQ(Content->Text().Text(), QStringLiteral("Счастья!"));
   EXPECT_EQ(Free->Text().Text(), QStringLiteral("Дорогой Ане"));
   EXPECT_EQ(Photo->Picture().Name(), Dir.filePath("anna.png"));
   EXPECT_EQ(Second->Picture().Name(), QStringLiteral("second.png"));
   // An empty photo field keeps the card's photo.
-  EXPECT_EQ(fillCardFromRow(*Project, Table, 1, Dir.path()), QStringList());
+  EXPECT_TRUE(fillCardFromRow(*Project, Table, 1, Dir.path()).empty());
   EXPECT_EQ(To->Text().Text(), QStringLiteral("Пете"));
   EXPECT_EQ(Photo->Picture().Name(), Dir.filePath("anna.png"));
 }
@@ -65,17 +65,24 @@ TEST_F(CardMerge, BadRowsSayWhy) {
   Broken.close();
   const struct {
     const char* Csv;
-    const char* Problem;
+    MergeProblem::Kind What;
+    QString Subject;
+    const char* Text;
   } Cases[] = {
-      {"TO,PHOTO\nАнне,missing.jpg\n", "the photo "},
-      {"TO,PHOTO\nАнне,broken.jpg\n", "cannot be read"},
-      {"TO\nАлександре Константиновне Преображенской-Водопьяновой\n", "the text of TO does not fit its box"},
-      {"TO\n\"Анне\nи\nПете\nи\nОле\nи\nКате\"\n", "the text of TO does not fit its box"},
+      {"TO,PHOTO\nАнне,missing.jpg\n", MergeProblem::MissingPhoto, Dir.filePath("missing.jpg"), "does not exist"},
+      {"TO,PHOTO\nАнне,broken.jpg\n", MergeProblem::UnreadablePhoto, Dir.filePath("broken.jpg"), "cannot be read"},
+      {"TO\nАлександре Константиновне Преображенской-Водопьяновой\n", MergeProblem::TextTooLarge, "TO",
+       "the text of TO does not fit its box"},
+      {"TO\n\"Анне\nи\nПете\nи\nОле\nи\nКате\"\n", MergeProblem::TextTooLarge, "TO", "the text of TO does not fit its box"},
   };
   for (const auto& Case : Cases) {
-    const QStringList Problems = fillCardFromRow(*Project, table(Case.Csv), 0, Dir.path());
-    ASSERT_EQ(Problems.size(), 1) << Case.Csv;
-    EXPECT_TRUE(Problems[0].contains(QString::fromUtf8(Case.Problem))) << Problems[0].toStdString();
+    const MergeProblems Problems = fillCardFromRow(*Project, table(Case.Csv), 0, Dir.path());
+    ASSERT_EQ(Problems.size(), 1u) << Case.Csv;
+    EXPECT_EQ(Problems[0].What, Case.What) << Case.Csv;
+    EXPECT_EQ(Problems[0].Subject, Case.Subject) << Case.Csv;
+    EXPECT_TRUE(Problems[0].text().contains(QString::fromUtf8(Case.Text))) << Problems[0].text().toStdString();
+    // A text too large says how small it would have to be.
+    if (Case.What == MergeProblem::TextTooLarge) EXPECT_LT(Problems[0].Percent, 100 * kMergeMinShrink);
   }
 }
 
@@ -88,14 +95,14 @@ TEST_F(CardMerge, TextsKeepTheCardsLetterSizeAndShrinkOnlyToFitTheirBox) {
   EXPECT_GT(Longer, kMergeMinShrink);
   // A short text takes a smaller box about the same centre; a longer one fills the width.
   const CsvTable Table = table("TO\nАне\nДорогой Анечке\n");
-  ASSERT_EQ(fillCardFromRow(*Project, Table, 0, Dir.path()), QStringList());
+  ASSERT_TRUE(fillCardFromRow(*Project, Table, 0, Dir.path()).empty());
   const TFloatRect Short = To->Location();
   EXPECT_LT(Short.Width(), 400 * 0.5f);
   EXPECT_NEAR((Short.Left + Short.Right) / 2, 300, 0.5);
   EXPECT_NEAR((Short.Top + Short.Bottom) / 2, 100, 0.5);
   To->SetLocation({100, 50, 500, 150});
   To->Text().SetText(QStringLiteral("Дорогой Ане"));
-  ASSERT_EQ(fillCardFromRow(*Project, Table, 1, Dir.path()), QStringList());
+  ASSERT_TRUE(fillCardFromRow(*Project, Table, 1, Dir.path()).empty());
   EXPECT_NEAR(To->Location().Width(), 400, 1);
   EXPECT_LT(To->Location().Height(), 100);
 

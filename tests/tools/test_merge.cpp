@@ -90,9 +90,13 @@ TEST_F(MergeRun, BadRowsAreSkippedByNumberAndTheOthersRender) {
   EXPECT_EQ(Result.Rendered, 2);
   ASSERT_EQ(Result.Skipped.size(), 2u);
   EXPECT_EQ(Result.Skipped[0].Row, 2);
-  EXPECT_TRUE(Result.Skipped[0].Problems.join(' ').contains("missing.jpg"));
+  ASSERT_EQ(Result.Skipped[0].Problems.size(), 1u);
+  EXPECT_EQ(Result.Skipped[0].Problems[0].What, MergeProblem::MissingPhoto);
+  EXPECT_EQ(Result.Skipped[0].Problems[0].Subject, Dir.filePath("missing.jpg"));
   EXPECT_EQ(Result.Skipped[1].Row, 3);
-  EXPECT_TRUE(Result.Skipped[1].Problems.join(' ').contains("HOLIDAY"));
+  ASSERT_EQ(Result.Skipped[1].Problems.size(), 1u);
+  EXPECT_EQ(Result.Skipped[1].Problems[0].What, MergeProblem::TextTooLarge);
+  EXPECT_EQ(Result.Skipped[1].Problems[0].Subject, "HOLIDAY");
   EXPECT_EQ(outputs(), QStringList({"card_1.jpg", "card_1_0.jpg", "card_4.jpg", "card_4_0.jpg"}));
   EXPECT_EQ(mergeSummary(Result), "2 of 4 rows rendered; rows skipped: 2, 3");
 }

@@ -70,7 +70,9 @@ int runMerge(const RenderOptions& Options, FILE* Errors) {
   const MergeResult Result = renderMerge(Options);
   printMissing(Errors, Options.Project, Result.Missing);
   for (const MergeSkippedRow& Row : Result.Skipped) {
-    for (const QString& Problem : Row.Problems) printLine(Errors, QStringLiteral("velmino-render: row %1: %2").arg(Row.Row).arg(Problem));
+    for (const MergeProblem& Problem : Row.Problems) {
+      printLine(Errors, QStringLiteral("velmino-render: row %1: %2").arg(Row.Row).arg(Problem.text()));
+    }
   }
   for (const QString& File : Result.Written) printLine(stdout, File);
   printLine(Errors, QStringLiteral("velmino-render: ") + mergeSummary(Result));

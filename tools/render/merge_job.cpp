@@ -9,7 +9,6 @@
 #include "model/print_layout.h"
 #include "model/sheets.h"
 #include "raster/bitmap32.h"
-#include "text_shapes/card_merge.h"
 
 namespace {
 
@@ -23,12 +22,12 @@ const QString kRowSkipped = QStringLiteral("row skipped");
 
 // Loads the card, fills it with Row and runs Work on it; the row's problems go to Problems, and with
 // SkipBadRow a row with problems does not get to Work.
-RenderResult onFilledCard(const RenderOptions& Options, const MergeTable& Merge, int Row, QStringList& Problems,
+RenderResult onFilledCard(const RenderOptions& Options, const MergeTable& Merge, int Row, MergeProblems& Problems,
                           bool SkipBadRow, const CardWork& Work) {
   RenderOptions Each = Options;
   Each.Work = [&](TGR32_CoreProject& Project) {
     Problems = fillCardFromRow(Project, Merge.Table, Row, Merge.Folder);
-    return SkipBadRow && !Problems.isEmpty() ? kRowSkipped : Work(Project);
+    return SkipBadRow && !Problems.empty() ? kRowSkipped : Work(Project);
   };
   return renderProject(Each);
 }
@@ -46,9 +45,9 @@ void addMissing(MergeResult& Result, const QStringList& Missing) {
 }
 
 // A row's outcome: skipped with its problems, a failure that stops the run (true), or rendered.
-bool recordRow(MergeResult& Result, int Row, const QStringList& Problems, const RenderResult& Rendered) {
+bool recordRow(MergeResult& Result, int Row, const MergeProblems& Problems, const RenderResult& Rendered) {
   addMissing(Result, Rendered.Missing);
-  if (!Problems.isEmpty()) {
+  if (!Problems.empty()) {
     Result.Skipped.push_back({Row + 1, Problems});
     return false;
   }
@@ -74,7 +73,8 @@ MergeResult mergeSheets(const RenderOptions& Options, const MergeTable& Merge, c
     }
     RenderOptions Each = Options;
     Each.Output = Merge.Files[Row];
-    QStringList Problems, Written;
+    MergeProblems Problems;
+    QStringList Written;
     const RenderResult Rendered =
         onFilledCard(Each, Merge, Row, Problems, true, [&](TGR32_CoreProject& Project) {
           return renderSheets(Project, Each, Written);
@@ -132,7 +132,7 @@ class MergedSheets : public TSheetSource {
 
  private:
   bool onCard(int Sheet, QString& Error, const CardWork& Work) {
-    QStringList Problems;
+    MergeProblems Problems;
     const RenderResult Result =
         onFilledCard(FOptions, FMerge, FRows.at(std::size_t(Sheet / kSheetsPerCard)), Problems, false, Work);
     for (const QString& Line : Result.Missing) {
@@ -160,11 +160,11 @@ MergeResult mergeLayout(const RenderOptions& Options, const MergeTable& Merge, c
       Result.Cancelled = true;
       return Result;
     }
-    QStringList Problems;
+    MergeProblems Problems;
     const RenderResult Checked =
         onFilledCard(Options, Merge, Row, Problems, true, [](TGR32_CoreProject&) { return QString(); });
     if (recordRow(Result, Row, Problems, Checked)) return Result;
-    if (Problems.isEmpty()) Good.push_back(Row);
+    if (Problems.empty()) Good.push_back(Row);
     step(Control, Row - Merge.First + 1, 2 * Result.Rows);
   }
   if (Good.empty()) {
@@ -224,7 +224,7 @@ QString mergeSummary(const MergeResult& Result) {
 }
 
 QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Sheet, int Height,
-                    QStringList& Problems, QString& Error) {
+                    MergeProblems& Problems, QString& Error) {
   QImage Preview;
   const RenderResult Result = onFilledCard(Options, Merge, Row, Problems, false, [&](TGR32_CoreProject& Project) {
     const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);

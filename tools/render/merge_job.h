@@ -13,10 +13,11 @@
 
 #include "render_job.h"
 #include "storage/csv_table.h"
+#include "text_shapes/card_merge.h"
 
 struct MergeSkippedRow {
   int Row = 0;           // data row, from 1
-  QStringList Problems;  // why it was skipped
+  MergeProblems Problems;  // why it was skipped
 };
 
 struct MergeResult {
@@ -58,7 +59,7 @@ QString mergeSummary(const MergeResult& Result);
 // high, drawn at the card's release quality; a null image with the reason in Error when it cannot be
 // drawn. The row's problems, if any, go to Problems (the card is drawn all the same).
 QImage mergePreview(const RenderOptions& Options, const MergeTable& Merge, int Row, int Sheet, int Height,
-                    QStringList& Problems, QString& Error);
+                    MergeProblems& Problems, QString& Error);
 
 // The options and what they do, for --help.
 QString mergeUsage();

@@ -33,7 +33,22 @@ const QString kLayoutPaper = QStringLiteral("210x297");
 constexpr int kPreviewHeight = 220;
 constexpr int kMinimumWidth = 560;
 
-QString rowLine(int Row, const QString& Problem) { return QStringLiteral("Строка %1: %2").arg(Row).arg(Problem); }
+QString problemText(const MergeProblem& Problem) {
+  switch (Problem.What) {
+    case MergeProblem::MissingPhoto: return QStringLiteral("нет фотографии %1").arg(Problem.Subject);
+    case MergeProblem::UnreadablePhoto: return QStringLiteral("фотография %1 не может быть прочитана").arg(Problem.Subject);
+    case MergeProblem::NoPictureLayer: return QStringLiteral("в открытке нет слоя для фотографии");
+    case MergeProblem::TextTooLarge:
+      return QStringLiteral("текст %1 не помещается в свой слой (его пришлось бы уменьшить до %2 %)")
+          .arg(Problem.Subject)
+          .arg(Problem.Percent);
+  }
+  return {};
+}
+
+QString rowLine(int Row, const MergeProblem& Problem) {
+  return QStringLiteral("Строка %1: %2").arg(Row).arg(problemText(Problem));
+}
 
 QString russianSummary(const MergeResult& Result) {
   if (!Result.Error.isEmpty()) return QStringLiteral("Ошибка: ") + Result.Error;
@@ -179,7 +194,7 @@ void TWPersonalCards::setFolder(const QString& Folder) { FFolder->setText(Folder
 
 void TWPersonalCards::showRow(int Row) {
   if (FTableFile.isEmpty() || running()) return;
-  QStringList Problems;
+  MergeProblems Problems;
   QString Error;
   // Drawn at the screen's pixel density, so that a scaled desktop shows it sharp.
   const qreal Density = devicePixelRatioF();
@@ -191,9 +206,9 @@ void TWPersonalCards::showRow(int Row) {
   setProblems(Row, Problems);
 }
 
-void TWPersonalCards::setProblems(int Row, const QStringList& Problems) {
+void TWPersonalCards::setProblems(int Row, const MergeProblems& Problems) {
   FProblems->clear();
-  for (const QString& Problem : Problems) FProblems->addItem(rowLine(Row, Problem));
+  for (const MergeProblem& Problem : Problems) FProblems->addItem(rowLine(Row, Problem));
 }
 
 QStringList TWPersonalCards::problems() const {
@@ -240,7 +255,7 @@ void TWPersonalCards::finish() {
   FResult = FWatcher.result();
   FProblems->clear();
   for (const MergeSkippedRow& Row : FResult.Skipped) {
-    for (const QString& Problem : Row.Problems) FProblems->addItem(rowLine(Row.Row, Problem));
+    for (const MergeProblem& Problem : Row.Problems) FProblems->addItem(rowLine(Row.Row, Problem));
   }
   FSummary->setText(russianSummary(FResult));
   FProgress->setRange(0, 1);

@@ -74,7 +74,7 @@ class TWPersonalCards : public QDialog {
   RenderOptions options() const;
   void step(int Done, int Total);
   void finish();
-  void setProblems(int Row, const QStringList& Problems);
+  void setProblems(int Row, const MergeProblems& Problems);
   void updateState();
 
   const QString FCard, FDataFolder;
