@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include "history/history.h"
@@ -32,10 +33,13 @@ QString& lastTimeStampName() {
 }
 
 struct MissingFiles {
+  std::mutex Lock;
   QStringList List;
   QHash<QString, QString> Reasons;
   bool Pending = false;
 };
+
+using MissingFilesLock = std::lock_guard<std::mutex>;
 
 MissingFiles& missingFiles() {
   static MissingFiles Files;
@@ -150,10 +154,25 @@ QString generateTimeStampName() {
   return Name;
 }
 
-const QStringList& missingFileList() { return missingFiles().List; }
-QString missingFileReason(const QString& Path) { return missingFiles().Reasons.value(Path); }
-bool missingFilesPending() { return missingFiles().Pending; }
-void clearMissingFilesPending() { missingFiles().Pending = false; }
+QStringList missingFileList() {
+  const MissingFilesLock Lock(missingFiles().Lock);
+  return missingFiles().List;
+}
+
+QString missingFileReason(const QString& Path) {
+  const MissingFilesLock Lock(missingFiles().Lock);
+  return missingFiles().Reasons.value(Path);
+}
+
+bool missingFilesPending() {
+  const MissingFilesLock Lock(missingFiles().Lock);
+  return missingFiles().Pending;
+}
+
+void clearMissingFilesPending() {
+  const MissingFilesLock Lock(missingFiles().Lock);
+  missingFiles().Pending = false;
+}
 
 TGR32_Bitmap::TGR32_Bitmap() : TGR32_Bitmap(nullptr) {}
 
@@ -249,11 +268,14 @@ void TGR32_Bitmap::DoOnRebuild() {
 }
 
 void TGR32_Bitmap::failLoad(const QString& Path, const QString& Reason) {
-  MissingFiles& Files = missingFiles();
-  if (Files.List.contains(Path, Qt::CaseInsensitive)) return;
-  Files.List.append(Path);
-  if (!Reason.isEmpty()) Files.Reasons.insert(Path, Reason);
-  Files.Pending = true;
+  {
+    MissingFiles& Files = missingFiles();
+    const MissingFilesLock Lock(Files.Lock);
+    if (Files.List.contains(Path, Qt::CaseInsensitive)) return;
+    Files.List.append(Path);
+    if (!Reason.isEmpty()) Files.Reasons.insert(Path, Reason);
+    Files.Pending = true;
+  }
   DoOnRebuild();
 }
 

@@ -58,8 +58,9 @@ QString generateTimeStampName();
 QString timeStampNameAfter(const QString& Last, const QString& Now);
 
 // The files that failed to load during this run, each path once (compared case-insensitively), kept
-// for the whole run; the pending flag tells the main window that the list has news to show.
-const QStringList& missingFileList();
+// for the whole run; the pending flag tells the main window that the list has news to show. Safe to
+// use from any thread (cards render on worker threads while the window runs): the list is a copy.
+QStringList missingFileList();
 // Why a file of the list failed, when there is more to say than that it is missing or unreadable
 // ("damaged", "too large: …"); empty otherwise.
 QString missingFileReason(const QString& Path);
