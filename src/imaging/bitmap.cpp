@@ -27,9 +27,16 @@ const QString kBlankImageRef = QStringLiteral("$BlankImage$");
 
 QString formatTimeStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
 
-QString& lastTimeStampName() {
-  static QString Last = formatTimeStamp();
-  return Last;
+// The last name handed out. Cards are also loaded and filled on worker threads, so the names are
+// handed out under a lock: two threads must never get the same name for different pictures.
+struct TimeStampNames {
+  std::mutex Lock;
+  QString Last = formatTimeStamp();
+};
+
+TimeStampNames& timeStampNames() {
+  static TimeStampNames Names;
+  return Names;
 }
 
 struct MissingFiles {
@@ -144,7 +151,9 @@ QString timeStampNameAfter(const QString& Last, const QString& Now) {
 }
 
 QString generateTimeStampName() {
-  QString& Last = lastTimeStampName();
+  TimeStampNames& Names = timeStampNames();
+  const std::lock_guard<std::mutex> Lock(Names.Lock);
+  QString& Last = Names.Last;
   QString Name = timeStampNameAfter(Last, formatTimeStamp());
   while (Name.isEmpty()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

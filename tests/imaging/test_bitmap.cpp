@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <thread>
+#include <vector>
 
 #include "history/history.h"
 #include "imaging/bitmap.h"
@@ -175,6 +177,24 @@ TEST(Bitmap, GeneratedNamesAreSeventeenDigitsAndNeverRepeat) {
   A.SetName("x");
   B.SetName("x");
   EXPECT_NE(A.GenName(), B.GenName());
+}
+
+TEST(Bitmap, NamesGeneratedOnSeveralThreadsAtOnceAreAllDistinct) {
+  constexpr int kThreads = 4;
+  constexpr int kNamesEach = 50;
+  std::vector<QStringList> Names(kThreads);
+  {
+    std::vector<std::jthread> Threads;
+    for (int T = 0; T < kThreads; ++T) {
+      Threads.emplace_back([&Names, T] {
+        for (int I = 0; I < kNamesEach; ++I) Names[T].append(generateTimeStampName());
+      });
+    }
+  }
+  QStringList All;
+  for (const QStringList& Each : Names) All += Each;
+  All.removeDuplicates();
+  EXPECT_EQ(All.size(), kThreads * kNamesEach);
 }
 
 TEST_F(BitmapFiles, TargetSizeStretchesOrFitsKeepingTransparency) {
