@@ -39,24 +39,6 @@ QString warningLine(const TGR32_CoreProject& Project, const PreflightWarning& Wa
       .arg(Warning.LayerName, Warning.Message);
 }
 
-// The card's temporary folder for the life of the check: its own, so that a running Velmino keeps
-// its files, and removed when the check ends, however it ends.
-class CheckFolder {
- public:
-  explicit CheckFolder(TGR32_CoreProject& Project) {
-    Project.SetCompanyName(QStringLiteral("Tavrin Software"));
-    Project.SetProgramName(QStringLiteral("Velmino-check-%1").arg(QCoreApplication::applicationPid()));
-    Project.ClearTemp();
-    FFolder = Project.TempFolder();
-  }
-  ~CheckFolder() { QDir(FFolder).removeRecursively(); }
-  CheckFolder(const CheckFolder&) = delete;
-  CheckFolder& operator=(const CheckFolder&) = delete;
-
- private:
-  QString FFolder;
-};
-
 void printLine(FILE* Stream, const QString& Line) { std::fprintf(Stream, "%s\n", Line.toLocal8Bit().constData()); }
 
 }  // namespace
@@ -118,11 +100,8 @@ CheckResult checkProject(const CheckOptions& Options) {
   if (!QFileInfo(Options.Project).isFile()) return failure(QStringLiteral("%1: no such file").arg(Options.Project));
   try {
     TGR32_VyxProjectView Project;
-    const CheckFolder Temporary(Project);
-    const QString Data = dataFolderOf(Options);
-    Project.LoadProperty().DataFolder = Data;
-    // Templates' photo slots name the library's placeholder, kept in "Image" beside "Data".
-    Project.LoadProperty().BlankImageName = QDir::cleanPath(Data + QStringLiteral("../Image/Blank.png"));
+    prepareRenderProject(Project, QStringLiteral("Velmino-check"), dataFolderOf(Options));
+    const RenderTemporaryFolder Temporary(Project);
     if (!Project.Load(Options.Project, true)) return failure(QString(Project.ErrorString()).replace(Project.TempFolder(), QString()));
     CheckResult Result;
     Result.Ok = true;

@@ -116,27 +116,6 @@ Leftovers& leftovers() {
 
 using LeftoversLock = std::lock_guard<std::mutex>;
 
-// The project's temporary folder for the life of the render: created anew, and removed when the
-// render ends, however it ends.
-class TemporaryFolder {
- public:
-  explicit TemporaryFolder(TGR32_CoreProject& Project) {
-    const LeftoversLock Lock(leftovers().Lock);
-    Project.ClearTemp();
-    FFolder = Project.TempFolder();
-    leftovers().Folder = FFolder;
-  }
-  ~TemporaryFolder() {
-    const LeftoversLock Lock(leftovers().Lock);
-    QDir(FFolder).removeRecursively();
-    leftovers().Folder.clear();
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
- private:
-  QString FFolder;
-};
 
 // The hidden name a sheet is written to before the run renames it into place; it keeps the
 // extension, which picks the format.
@@ -464,6 +443,19 @@ bool parseRenderArguments(const QStringList& Arguments, RenderOptions& Options, 
   return true;
 }
 
+RenderTemporaryFolder::RenderTemporaryFolder(TGR32_CoreProject& Project) {
+  const LeftoversLock Lock(leftovers().Lock);
+  Project.ClearTemp();
+  FFolder = Project.TempFolder();
+  leftovers().Folder = FFolder;
+}
+
+RenderTemporaryFolder::~RenderTemporaryFolder() {
+  const LeftoversLock Lock(leftovers().Lock);
+  QDir(FFolder).removeRecursively();
+  leftovers().Folder.clear();
+}
+
 QString renderDataFolder(const RenderOptions& Options) {
   if (!Options.DataFolder.isEmpty()) return IncludeBackslash(Options.DataFolder);
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -496,7 +488,7 @@ RenderResult renderProject(const RenderOptions& Options) {
   try {
     TGR32_VyxProjectView Project;
     prepareRenderProject(Project, QStringLiteral("Velmino-render"), renderDataFolder(Options));
-    const TemporaryFolder Temporary(Project);
+    const RenderTemporaryFolder Temporary(Project);
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
     bool Loaded = false;

@@ -57,6 +57,19 @@ class TGR32_CoreProject;
 // (made by ClearTemp), images of "$DataFolder$" from DataFolder and the library's photo placeholder.
 void prepareRenderProject(TGR32_CoreProject& Project, const QString& ProgramName, const QString& DataFolder);
 
+// The project's temporary folder for the life of a render, check or thumbnail: created anew, and
+// removed when the job ends, however it ends (removeRenderLeftovers removes it on a signal too).
+class RenderTemporaryFolder {
+ public:
+  explicit RenderTemporaryFolder(TGR32_CoreProject& Project);
+  ~RenderTemporaryFolder();
+  RenderTemporaryFolder(const RenderTemporaryFolder&) = delete;
+  RenderTemporaryFolder& operator=(const RenderTemporaryFolder&) = delete;
+
+ private:
+  QString FFolder;
+};
+
 // Call bootstrapVelmino first. Never throws. On failure no output file of this run is left behind:
 // sheets are written under hidden names and renamed into place only when every one of them is complete.
 RenderResult renderProject(const RenderOptions& Options);

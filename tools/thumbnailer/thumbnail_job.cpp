@@ -18,21 +18,6 @@ namespace {
 
 const QStringList kProjectExtensions{".vpf", ".vtf", ".ctf"};
 constexpr int kMaxSize = 4096;
-// The project's temporary folder, made for the thumbnail and removed with it.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(TGR32_CoreProject& Project) {
-    Project.ClearTemp();
-    FFolder = Project.TempFolder();
-  }
-  ~ScratchFolder() { QDir(FFolder).removeRecursively(); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
- private:
-  QString FFolder;
-};
-
 // Pages are drawn at their design size, which the screen size sets: a screen of the thumbnail's size
 // at full design quality fits each page into a square of that size, so layers build their pixels,
 // and photos decode, at about the size shown. Restores the process's screen size.
@@ -83,7 +68,7 @@ QString renderThumbnail(const ThumbnailOptions& Options) {
   RenderOptions Library;
   Library.DataFolder = Options.DataFolder;
   prepareRenderProject(Project, QStringLiteral("Velmino-thumbnailer"), renderDataFolder(Library));
-  const ScratchFolder Scratch(Project);
+  const RenderTemporaryFolder Temporary(Project);
   if (!Project.Load(Options.Project, true)) return QString(Project.ErrorString()).replace(Project.TempFolder(), QString());
   if (SheetCount(Project) == 0) return QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
   QString Error;
