@@ -3,7 +3,7 @@
 # Builds the fuzz targets with clang-14 in build/fuzz, makes the seed corpora (make_corpus.py) and runs
 # TARGET, or every target one after the other, for SECONDS each at the lowest priority. Each run
 # appends one line to build/fuzz/report.txt: the seconds it ran (less than SECONDS when it stopped at a
-# finding), its runs, edges (cov), features (ft), corpus size and
+# finding), the CPU seconds the fuzzer got in them (less on a busy machine), its runs, edges (cov), features (ft), corpus size and
 # findings (the inputs libFuzzer kept in build/fuzz/artifacts/TARGET/). DATA_CDF may name a built
 # content library to seed from; otherwise the first build/*/bin/Data.cdf of this checkout is used.
 set -eu
@@ -20,7 +20,7 @@ malloc_limit_mb=1024
 rss_limit_mb=2048
 timeout_s=30
 
-"$root/scripts/ensure-packages.sh" clang-14 libclang-rt-14-dev python3
+"$root/scripts/ensure-packages.sh" clang-14 libclang-rt-14-dev python3 time
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
   -DVELMINO_TESTS=OFF -DVELMINO_FUZZ=ON >/dev/null
@@ -58,15 +58,18 @@ run_target() {
   echo "== velmino_fuzz_$target for $seconds s (log: $log)"
   status=0
   started=$(date +%s)
-  LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
+  cpu_file="$build/logs/$target.cpu"
+  LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 \
+    /usr/bin/time -f '%U %S' -o "$cpu_file" "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
     -timeout="$timeout_s" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 ${dict:+-dict="$dict"} "$corpus/$target" \
     >"$log" 2>&1 || status=$?
   elapsed=$(($(date +%s) - started))
+  cpu=$(awk '/^[0-9.]+ [0-9.]+$/ { printf "%d", $1 + $2 }' "$cpu_file")
   set -- $(figures "$log")
   findings=$(ls "$artifacts" | wc -l)
-  printf '%s %-14s %5ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
-    "$elapsed" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
+  printf '%s %-14s %5ss cpu=%ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
+    "$elapsed" "${cpu:-?}" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
 }
 
 for target in ${only:-$targets}; do
