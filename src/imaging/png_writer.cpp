@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "imaging/deflate_join_p.h"
 #include "raster/parallel.h"
 
 namespace {
@@ -18,6 +20,11 @@ namespace {
 // time: measured on card sheets, flat drawings and photos with grain, with and without alpha. Lower
 // levels lose on large flat areas, higher ones take twice the time.
 constexpr int kCompressionLevel = 7;
+// The second byte of the zlib header: the level class of 7 and up, and the check bits of the two bytes.
+constexpr std::uint8_t kZlibLevelFlags = 0xDA;
+// Rows are compressed in bands of about this many filtered bytes, each on its own: smaller bands
+// spread over more cores, and each costs a few hundred bytes of file (A4 at 300 dpi: 26 bands, 0.8 %).
+constexpr std::size_t kBandBytes = std::size_t(1) << 20;
 constexpr std::size_t kIdatChunkBytes = std::size_t(1) << 20;
 
 enum PngFilter : std::uint8_t { None, Sub, Up, Average, Paeth, FilterCount };
@@ -60,7 +67,8 @@ void putHeader(QByteArray& Out, const QImage& Pixels, bool WithAlpha) {
 // Row Y as PNG bytes: R, G, B (and A) per pixel.
 void rowBytes(const QImage& Pixels, int Y, bool WithAlpha, std::uint8_t* Out) {
   const auto* Row = reinterpret_cast<const QRgb*>(Pixels.constScanLine(Y));
-  for (int X = 0; X < Pixels.width(); ++X) {
+  const int Width = Pixels.width();
+  for (int X = 0; X < Width; ++X) {
     const QRgb P = Row[X];
     *Out++ = std::uint8_t(qRed(P));
     *Out++ = std::uint8_t(qGreen(P));
@@ -69,9 +77,10 @@ void rowBytes(const QImage& Pixels, int Y, bool WithAlpha, std::uint8_t* Out) {
   }
 }
 
-std::uint8_t paethPredictor(int A, int B, int C) {
-  const int P = A + B - C, Pa = std::abs(P - A), Pb = std::abs(P - B), Pc = std::abs(P - C);
-  return std::uint8_t(Pa <= Pb && Pa <= Pc ? A : (Pb <= Pc ? B : C));
+// The distances of A + B - C from A, B and C, written out so that the loops vectorise without branches.
+int paethPredictor(int A, int B, int C) {
+  const int Pa = std::abs(B - C), Pb = std::abs(A - C), Pc = std::abs(A + B - 2 * C);
+  return (Pa <= Pb) & (Pa <= Pc) ? A : Pb <= Pc ? B : C;
 }
 
 template <PngFilter Filter>
@@ -83,67 +92,118 @@ int predict(int A, int B, int C) {
   return 0;
 }
 
-// Applies Filter to the row Raw (above it Prior; Bpp bytes per pixel) into Out, and returns the sum
-// of the output bytes read as signed values, the usual measure of how well a row will compress.
-template <PngFilter Filter>
-std::uint64_t applyFilter(const std::uint8_t* Raw, const std::uint8_t* Prior, int Bytes, int Bpp, std::uint8_t* Out) {
-  std::uint64_t Cost = 0;
-  const auto put = [&](int I, int A, int C) {
-    const auto V = std::uint8_t(Raw[I] - predict<Filter>(A, Prior[I], C));
-    Out[I] = V;
-    Cost += V < 128 ? V : 256 - V;
-  };
-  for (int I = 0; I < std::min(Bpp, Bytes); ++I) put(I, 0, 0);  // the first pixel has nothing on its left
-  for (int I = Bpp; I < Bytes; ++I) put(I, Raw[I - Bpp], Prior[I - Bpp]);
-  return Cost;
-}
-
-using FilterFunction = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, int, int, std::uint8_t*);
-constexpr std::array<FilterFunction, FilterCount> kFilters = {applyFilter<None>, applyFilter<Sub>, applyFilter<Up>,
-                                                              applyFilter<Average>, applyFilter<Paeth>};
-
-// Writes the filter byte and the filtered row with the smallest cost to Out (1 + Bytes long).
-void filterRow(const std::uint8_t* Raw, const std::uint8_t* Prior, int Bytes, int Bpp, std::uint8_t* Out,
-               std::vector<std::uint8_t>& Trial) {
-  std::uint64_t Best = std::numeric_limits<std::uint64_t>::max();
-  for (int F = None; F < FilterCount; ++F) {
-    const std::uint64_t Cost = kFilters[std::size_t(F)](Raw, Prior, Bytes, Bpp, Trial.data());
-    if (Cost >= Best) continue;
-    Best = Cost;
-    Out[0] = std::uint8_t(F);
-    std::memcpy(Out + 1, Trial.data(), std::size_t(Bytes));
+// Calls Put(I, V) with each byte V that Filter makes of the bytes [From, To) of the row Raw (above it
+// Prior; Bpp bytes per pixel).
+template <PngFilter Filter, class Put>
+void filterBytes(const std::uint8_t* Raw, const std::uint8_t* Prior, int From, int To, int Bpp, Put&& put) {
+  for (int I = From; I < std::min(Bpp, To); ++I) put(I, std::uint8_t(Raw[I] - predict<Filter>(0, Prior[I], 0)));
+  for (int I = std::max(Bpp, From); I < To; ++I) {
+    put(I, std::uint8_t(Raw[I] - predict<Filter>(Raw[I - Bpp], Prior[I], Prior[I - Bpp])));
   }
 }
 
-// The image data before compression: every row behind its filter byte.
-std::vector<std::uint8_t> filteredRows(const QImage& Pixels, bool WithAlpha) {
-  const int Bpp = WithAlpha ? 4 : 3, Bytes = Pixels.width() * Bpp;
-  const std::size_t Stride = std::size_t(Bytes) + 1;
-  std::vector<std::uint8_t> Filtered(Stride * std::size_t(Pixels.height()));
-  parallelRows(Pixels.height(), Pixels.width(), [&](int Begin, int End) {
-    const auto Length = std::size_t(Bytes);
-    std::vector<std::uint8_t> Prior(Length, 0), Raw(Length), Trial(Length);
-    if (Begin > 0) rowBytes(Pixels, Begin - 1, WithAlpha, Prior.data());
-    for (int Y = Begin; Y < End; ++Y) {
-      rowBytes(Pixels, Y, WithAlpha, Raw.data());
-      filterRow(Raw.data(), Prior.data(), Bytes, Bpp, Filtered.data() + std::size_t(Y) * Stride, Trial);
-      Prior.swap(Raw);
-    }
-  });
-  return Filtered;
+// The sum of the bytes Filter makes of the row, read as signed values: the usual measure of how
+// well a row will compress. Only summed, not stored, so that the five trials stay cheap; summed in
+// 32 bits (which vectorise twice as wide as 64) over stretches too short to overflow them.
+template <PngFilter Filter>
+std::uint64_t filterCost(const std::uint8_t* Raw, const std::uint8_t* Prior, int Bytes, int Bpp) {
+  constexpr int kStretch = 1 << 20;
+  std::uint64_t Cost = 0;
+  for (int From = 0; From < Bytes; From += kStretch) {
+    std::uint32_t Part = 0;
+    filterBytes<Filter>(Raw, Prior, From, std::min(Bytes, From + kStretch), Bpp,
+                        [&](int, std::uint8_t V) { Part += V < 128 ? V : 256u - V; });
+    Cost += Part;
+  }
+  return Cost;
 }
+
+template <PngFilter Filter>
+void applyFilter(const std::uint8_t* Raw, const std::uint8_t* Prior, int Bytes, int Bpp, std::uint8_t* Out) {
+  filterBytes<Filter>(Raw, Prior, 0, Bytes, Bpp, [Out](int I, std::uint8_t V) { Out[I] = V; });
+}
+
+using CostFunction = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, int, int);
+using ApplyFunction = void (*)(const std::uint8_t*, const std::uint8_t*, int, int, std::uint8_t*);
+constexpr std::array<CostFunction, FilterCount> kFilterCosts = {filterCost<None>, filterCost<Sub>, filterCost<Up>,
+                                                                filterCost<Average>, filterCost<Paeth>};
+constexpr std::array<ApplyFunction, FilterCount> kFilters = {applyFilter<None>, applyFilter<Sub>, applyFilter<Up>,
+                                                             applyFilter<Average>, applyFilter<Paeth>};
+
+// Writes the filter byte and the row through the filter of the smallest cost to Out (1 + Bytes long).
+void filterRow(const std::uint8_t* Raw, const std::uint8_t* Prior, int Bytes, int Bpp, std::uint8_t* Out) {
+  std::uint64_t Best = std::numeric_limits<std::uint64_t>::max();
+  std::size_t Chosen = None;
+  for (std::size_t F = None; F < FilterCount; ++F) {
+    const std::uint64_t Cost = kFilterCosts[F](Raw, Prior, Bytes, Bpp);
+    if (Cost >= Best) continue;
+    Best = Cost;
+    Chosen = F;
+  }
+  Out[0] = std::uint8_t(Chosen);
+  kFilters[Chosen](Raw, Prior, Bytes, Bpp, Out + 1);
+}
+
+// The rows of one band compressed apart from the others: a raw deflate stream that continues into
+// the next band's (the last band's ends the data), and the Adler-32 sum and length of what it holds.
+struct CompressedBand {
+  std::vector<std::uint8_t> Deflate;
+  std::uint32_t Adler = 1;
+  std::size_t Length = 0;
+};
 
 struct CompressorDeleter {
   void operator()(libdeflate_compressor* C) const { libdeflate_free_compressor(C); }
 };
 
-std::optional<std::vector<std::uint8_t>> zlibCompress(const std::vector<std::uint8_t>& Data, int Level) {
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> Compressor(libdeflate_alloc_compressor(Level));
-  if (!Compressor) return std::nullopt;
-  std::vector<std::uint8_t> Out(libdeflate_zlib_compress_bound(Compressor.get(), Data.size()));
-  const std::size_t Size = libdeflate_zlib_compress(Compressor.get(), Data.data(), Data.size(), Out.data(), Out.size());
-  if (Size == 0) return std::nullopt;
-  Out.resize(Size);
+// Filters the rows [Begin, End) (every row behind its filter byte) and compresses them. False when
+// the compressor cannot be had or its output cannot be joined.
+bool compressBand(const QImage& Pixels, bool WithAlpha, int Begin, int End, CompressedBand& Band) {
+  const int Bpp = WithAlpha ? 4 : 3, Bytes = Pixels.width() * Bpp;
+  const auto Length = std::size_t(Bytes), Stride = Length + 1;
+  std::vector<std::uint8_t> Filtered(Stride * std::size_t(End - Begin));
+  std::vector<std::uint8_t> Prior(Length, 0), Raw(Length);
+  if (Begin > 0) rowBytes(Pixels, Begin - 1, WithAlpha, Prior.data());
+  for (int Y = Begin; Y < End; ++Y) {
+    rowBytes(Pixels, Y, WithAlpha, Raw.data());
+    filterRow(Raw.data(), Prior.data(), Bytes, Bpp, Filtered.data() + std::size_t(Y - Begin) * Stride);
+    Prior.swap(Raw);
+  }
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> Compressor(libdeflate_alloc_compressor(kCompressionLevel));
+  if (!Compressor) return false;
+  Band.Deflate.resize(libdeflate_deflate_compress_bound(Compressor.get(), Filtered.size()));
+  const std::size_t Size = libdeflate_deflate_compress(Compressor.get(), Filtered.data(), Filtered.size(),
+                                                       Band.Deflate.data(), Band.Deflate.size());
+  if (Size == 0) return false;
+  Band.Deflate.resize(Size);
+  Band.Adler = libdeflate_adler32(1, Filtered.data(), Filtered.size());
+  Band.Length = Filtered.size();
+  return End == Pixels.height() || continueDeflateStream(Band.Deflate);
+}
+
+// The zlib stream of the filtered rows: bands of about kBandBytes filtered and compressed in parallel
+// (the bands depend on the image only, so the bytes are the same on any number of threads), joined
+// behind a zlib header and followed by the Adler-32 sum of the whole.
+std::optional<std::vector<std::uint8_t>> compressedRows(const QImage& Pixels, bool WithAlpha) {
+  const std::size_t Stride = std::size_t(Pixels.width()) * (WithAlpha ? 4 : 3) + 1;
+  const int BandRows = int(std::clamp<std::size_t>(kBandBytes / Stride, 1, std::size_t(Pixels.height())));
+  const int BandCount = (Pixels.height() + BandRows - 1) / BandRows;
+  std::vector<CompressedBand> Bands(static_cast<std::size_t>(BandCount));
+  std::atomic<bool> Failed = false;
+  parallelFor(BandCount, 1, std::int64_t(Pixels.width()) * Pixels.height(), [&](int First, int Last) {
+    for (int I = First; I < Last; ++I) {
+      const int Begin = I * BandRows, End = std::min(Pixels.height(), Begin + BandRows);
+      if (!compressBand(Pixels, WithAlpha, Begin, End, Bands[std::size_t(I)])) Failed = true;
+    }
+  });
+  if (Failed) return std::nullopt;
+  std::vector<std::uint8_t> Out = {0x78, kZlibLevelFlags};
+  std::uint32_t Adler = 1;
+  for (const CompressedBand& Band : Bands) {
+    Out.insert(Out.end(), Band.Deflate.begin(), Band.Deflate.end());
+    Adler = combineAdler32(Adler, Band.Adler, Band.Length);
+  }
+  for (int Shift = 24; Shift >= 0; Shift -= 8) Out.push_back(std::uint8_t(Adler >> Shift));
   return Out;
 }
 
@@ -152,7 +212,7 @@ std::optional<std::vector<std::uint8_t>> zlibCompress(const std::vector<std::uin
 std::optional<QByteArray> encodePng(const QImage& Image, bool WithAlpha) {
   if (Image.isNull()) return std::nullopt;
   const QImage Pixels = Image.convertToFormat(WithAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  const std::optional<std::vector<std::uint8_t>> Compressed = zlibCompress(filteredRows(Pixels, WithAlpha), kCompressionLevel);
+  const std::optional<std::vector<std::uint8_t>> Compressed = compressedRows(Pixels, WithAlpha);
   if (!Compressed) return std::nullopt;
   QByteArray Out;
   Out.reserve(qsizetype(Compressed->size() + Compressed->size() / kIdatChunkBytes * 12 + 128));

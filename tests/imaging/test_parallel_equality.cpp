@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ParallelEquality, ::testing::Range<std::size_t>(
 
 TEST(ParallelEquality, PngFilesAreTheSameBytesOnOneAndOnManyThreads) {
   TBitmap32 B;
-  B.SetSize(kWidth, kHeight);
+  B.SetSize(kWidth, 3 * kHeight);  // two and three compressed bands of a megabyte (RGB and RGBA)
   fillNoise(B, 9);
   const QImage Image = B.ToImage();
   for (bool Alpha : {false, true}) {

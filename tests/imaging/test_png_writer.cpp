@@ -1,5 +1,6 @@
 // PNG files written by our encoder read back, through Qt's decoder, to exactly the pixels written,
-// whatever filters the rows chose; they keep the resolution and are no larger than Qt's own files.
+// whatever filters the rows chose and however many bands they were compressed in; they keep the
+// resolution and are no larger than Qt's own files.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -72,6 +73,9 @@ TEST(PngWriter, DecodesToTheSamePixels) {
          return I;
        }, true},
       {"premultiplied input", [] { return mixedPicture(64, 64, true, 6).convertToFormat(QImage::Format_ARGB32_Premultiplied); }, true},
+      // Rows are compressed in bands of about a megabyte, joined into one stream.
+      {"RGBA, mixed rows in three compressed bands", [] { return mixedPicture(700, 1100, true, 9); }, true},
+      {"RGB, photo in four compressed bands", [] { return photoLike(1200, 1000, false, 10); }, false},
   };
   for (const RoundTrip& C : Cases) {
     SCOPED_TRACE(C.name);

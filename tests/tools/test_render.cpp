@@ -209,7 +209,9 @@ TEST_F(RenderTool, DamagedImagesAreNamedInTheWarnings) {
   });
   const RenderResult Result = render({Card, "-o", Dir.filePath("out/x.png")});
   ASSERT_TRUE(Result.Ok) << Result.Error.toStdString();
-  ASSERT_FALSE(Result.Missing.isEmpty());
+  // Each page packed the picture under a name of its own: one line for each, however many copies of
+  // the card drew the sheets.
+  ASSERT_EQ(2, Result.Missing.size()) << Result.Missing.join('\n').toStdString();
   EXPECT_TRUE(Result.Missing.front().endsWith(".jpg (damaged: the file is cut short)"))
       << Result.Missing.front().toStdString();
   EXPECT_FALSE(Result.Missing.front().contains('/')) << Result.Missing.front().toStdString();

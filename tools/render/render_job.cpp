@@ -20,6 +20,7 @@
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "model/sheets.h"
+#include "raster/parallel.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ QString saveSheet(const TGR32_Bitmap& Bitmap, const RenderOptions& Options, int 
 // removes them only between writes.
 struct Leftovers {
   std::mutex Lock;
-  QString Folder;
+  QStringList Folders;  // one for the card, one for each copy drawing a sheet of it on another thread
   QStringList Files;
 };
 
@@ -142,7 +143,13 @@ class SheetFiles {
 
   // Draws the sheet, then writes it on a thread of its own while the next sheet is drawn.
   bool write(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, const QString& File, QString& Error) {
-    std::unique_ptr<TGR32_Bitmap> Bitmap = drawSheet(Project, Options, Sheet, Error);
+    return add(drawSheet(Project, Options, Sheet, Error), Options, Sheet, File, Error);
+  }
+
+  // Writes a drawn sheet (none: its drawing failed with Error) on a thread of its own, once the sheet
+  // before it is written.
+  bool add(std::unique_ptr<TGR32_Bitmap> Bitmap, const RenderOptions& Options, int Sheet, const QString& File,
+           QString& Error) {
     QString SaveError = finishSaving();
     if (!SaveError.isEmpty() || !Bitmap) {
       if (!SaveError.isEmpty()) Error = SaveError;  // the earlier sheet's failure comes first
@@ -190,15 +197,89 @@ class SheetFiles {
   std::future<QString> FSaving;
 };
 
-// Images of the project that could not be read, named as inside the project, with the reason.
-QStringList missingSince(qsizetype Before, const QString& TempFolder) {
+// Path as inside the card when it lies in one of the run's temporary folders.
+QString nameInCard(const QString& Path, const QStringList& TempFolders) {
+  for (const QString& Folder : TempFolders) {
+    if (Path.startsWith(Folder)) return Path.mid(Folder.size());
+  }
+  return Path;
+}
+
+// Images of the project that could not be read, named as inside the project, with the reason; each
+// once, though copies of the card drawing other sheets miss it too.
+QStringList missingSince(qsizetype Before, const QStringList& TempFolders) {
   QStringList Lines;
   for (const QString& Path : missingFileList().mid(Before)) {
-    const QString Name = Path.startsWith(TempFolder) ? Path.mid(TempFolder.size()) : Path;
+    const QString Name = nameInCard(Path, TempFolders);
     const QString Reason = missingFileReason(Path);
     Lines << (Reason.isEmpty() ? Name : Name + QStringLiteral(" (") + Reason + ')');
   }
+  Lines.removeDuplicates();
   return Lines;
+}
+
+// Loads the card for a render into a project set up by prepareRenderProject; the loading writes its
+// files, so it holds the lock the signal watcher takes.
+bool loadRenderProject(TGR32_CoreProject& Project, const QString& File) {
+  const LeftoversLock Lock(leftovers().Lock);
+  return Project.Load(File, true);
+}
+
+// A sheet drawn from a copy of the card on a thread of its own: the picture, or the error, and the
+// copy's temporary folder (to name missing images as inside the card).
+struct SheetOfCopy {
+  std::unique_ptr<TGR32_Bitmap> Bitmap;
+  QString Error;
+  QString TempFolder;
+};
+
+SheetOfCopy drawSheetOfCopy(const RenderOptions& Options, int Sheet) {
+  SheetOfCopy Result;
+  TGR32_VyxProjectView Copy;
+  prepareRenderProject(Copy, QStringLiteral("Velmino-render-sheet%1").arg(Sheet), renderDataFolder(Options));
+  const RenderTemporaryFolder Temporary(Copy);
+  Result.TempFolder = Copy.TempFolder();
+  if (loadRenderProject(Copy, Options.Project)) {
+    Result.Bitmap = drawSheet(Copy, Options, Sheet, Result.Error);
+  } else {
+    Result.Error = Copy.ErrorString();
+  }
+  Result.Error.replace(Result.TempFolder, QString());
+  return Result;
+}
+
+// Every sheet of the card at once: the first from Project here, each other one from a copy of the card
+// loaded from its file on a thread of its own, since a project is not shared between threads. The
+// sheets are the same bits as drawn one after another. Adds the copies' temporary folders to
+// TempFolders; the error, or empty with Written filled.
+QString renderSheetsTogether(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written,
+                             QStringList& TempFolders) {
+  const int Count = SheetCount(Project);
+  std::vector<std::future<SheetOfCopy>> Others;
+  for (int Sheet = 1; Sheet < Count; ++Sheet) {
+    Others.push_back(std::async(std::launch::async, [&Options, Sheet] { return drawSheetOfCopy(Options, Sheet); }));
+  }
+  SheetFiles Files;
+  QString Error;
+  const auto fail = [&] { return QStringLiteral("%1: %2").arg(Options.Project, Error); };
+  if (!Files.write(Project, Options, 0, SheetFileName(Options.Output, 0), Error)) return fail();
+  for (int Sheet = 1; Sheet < Count; ++Sheet) {
+    SheetOfCopy Drawn = Others[std::size_t(Sheet - 1)].get();
+    TempFolders << Drawn.TempFolder;
+    Error = Drawn.Error;
+    if (!Files.add(std::move(Drawn.Bitmap), Options, Sheet, SheetFileName(Options.Output, Sheet), Error)) return fail();
+  }
+  if (!Files.commit(Error)) return Error;
+  Written = Files.files();
+  return {};
+}
+
+// Whether the sheets of the card are drawn at once: every sheet is asked for, nothing changes the card
+// in memory first (a copy loaded from the file would not have the change), and there are threads to
+// spare.
+bool drawsSheetsTogether(const TGR32_CoreProject& Project, const RenderOptions& Options) {
+  return !Options.Work && Options.Paper.isEmpty() && Options.Sheet < 0 && SheetCount(Project) > 1 &&
+         parallelThreadCount() > 1;
 }
 
 // Parses a number option: finite, in [Min, Max], and whole for whole-number options.
@@ -327,7 +408,7 @@ void removeRenderLeftovers() {
   // clean-up and the end of the process, and that would stay behind.
   Left.Lock.lock();
   for (const QString& File : Left.Files) QFile::remove(File);
-  if (!Left.Folder.isEmpty()) QDir(Left.Folder).removeRecursively();
+  for (const QString& Folder : Left.Folders) QDir(Folder).removeRecursively();
 }
 
 QString renderUsage() {
@@ -447,13 +528,13 @@ RenderTemporaryFolder::RenderTemporaryFolder(TGR32_CoreProject& Project) {
   const LeftoversLock Lock(leftovers().Lock);
   Project.ClearTemp();
   FFolder = Project.TempFolder();
-  leftovers().Folder = FFolder;
+  leftovers().Folders << FFolder;
 }
 
 RenderTemporaryFolder::~RenderTemporaryFolder() {
   const LeftoversLock Lock(leftovers().Lock);
   QDir(FFolder).removeRecursively();
-  leftovers().Folder.clear();
+  leftovers().Folders.removeOne(FFolder);
 }
 
 QString renderDataFolder(const RenderOptions& Options) {
@@ -491,25 +572,23 @@ RenderResult renderProject(const RenderOptions& Options) {
     const RenderTemporaryFolder Temporary(Project);
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
-    bool Loaded = false;
-    {
-      const LeftoversLock Lock(leftovers().Lock);
-      Loaded = Project.Load(Options.Project, true);
-    }
-    if (!Loaded) {
+    QStringList TempFolders{Project.TempFolder()};
+    if (!loadRenderProject(Project, Options.Project)) {
       Result.Error = Project.ErrorString();
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
+    } else if (drawsSheetsTogether(Project, Options)) {
+      Result.Error = renderSheetsTogether(Project, Options, Result.Written, TempFolders);
     } else {
       TProjectSheets Sheets(Project, pmMaket);
       Result.Error = Options.Work             ? Options.Work(Project)
                      : Options.Paper.isEmpty() ? renderSheets(Project, Options, Result.Written)
                                                : renderLayout(Sheets, Options, Result.Written);
-      Result.Ok = Result.Error.isEmpty();
     }
+    Result.Ok = Result.Error.isEmpty();
     // Files of the card are named as inside it, not by where they were unpacked.
     Result.Error.replace(Project.TempFolder(), QString());
-    Result.Missing = missingSince(MissingBefore, Project.TempFolder());
+    Result.Missing = missingSince(MissingBefore, TempFolders);
     return Result;
   } catch (...) {
     return failure(QStringLiteral("%1: %2").arg(Options.Project, QString::fromStdString(currentFailureReason())));
