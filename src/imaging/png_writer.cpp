@@ -25,6 +25,7 @@ constexpr std::uint8_t kZlibLevelFlags = 0xDA;
 // Rows are compressed in bands of about this many filtered bytes, each on its own: smaller bands
 // spread over more cores, and each costs a few hundred bytes of file (A4 at 300 dpi: 26 bands, 0.8 %).
 constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+constexpr int kBandsPerTask = 2;
 constexpr std::size_t kIdatChunkBytes = std::size_t(1) << 20;
 
 enum PngFilter : std::uint8_t { None, Sub, Up, Average, Paeth, FilterCount };
@@ -156,30 +157,59 @@ struct CompressorDeleter {
   void operator()(libdeflate_compressor* C) const { libdeflate_free_compressor(C); }
 };
 
-// Filters the rows [Begin, End) (every row behind its filter byte) and compresses them. False when
-// the compressor cannot be had or its output cannot be joined.
-bool compressBand(const QImage& Pixels, bool WithAlpha, int Begin, int End, CompressedBand& Band) {
-  const int Bpp = WithAlpha ? 4 : 3, Bytes = Pixels.width() * Bpp;
-  const auto Length = std::size_t(Bytes), Stride = Length + 1;
-  std::vector<std::uint8_t> Filtered(Stride * std::size_t(End - Begin));
-  std::vector<std::uint8_t> Prior(Length, 0), Raw(Length);
-  if (Begin > 0) rowBytes(Pixels, Begin - 1, WithAlpha, Prior.data());
-  for (int Y = Begin; Y < End; ++Y) {
-    rowBytes(Pixels, Y, WithAlpha, Raw.data());
-    filterRow(Raw.data(), Prior.data(), Bytes, Bpp, Filtered.data() + std::size_t(Y - Begin) * Stride);
-    Prior.swap(Raw);
+// Filters and compresses bands of rows of one picture, one after another, in buffers and with a
+// compressor kept from band to band (fresh ones for every band cost more in page faults and clearing
+// than the rows themselves). The buffers are left uninitialised: every byte is written before it is read.
+class BandCompressor {
+ public:
+  BandCompressor(const QImage& Pixels, bool WithAlpha, int BandRows)
+      : FPixels(Pixels), FWithAlpha(WithAlpha), FBpp(WithAlpha ? 4 : 3), FBytes(Pixels.width() * FBpp),
+        FCapacity((std::size_t(FBytes) + 1) * std::size_t(BandRows)), FFiltered(new std::uint8_t[FCapacity]),
+        FPrior(new std::uint8_t[std::size_t(FBytes)]), FRaw(new std::uint8_t[std::size_t(FBytes)]),
+        FCompressor(libdeflate_alloc_compressor(kCompressionLevel)) {
+    if (FCompressor) FBound = libdeflate_deflate_compress_bound(FCompressor.get(), FCapacity);
+    if (FCompressor) FOut.reset(new std::uint8_t[FBound]);
   }
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> Compressor(libdeflate_alloc_compressor(kCompressionLevel));
-  if (!Compressor) return false;
-  Band.Deflate.resize(libdeflate_deflate_compress_bound(Compressor.get(), Filtered.size()));
-  const std::size_t Size = libdeflate_deflate_compress(Compressor.get(), Filtered.data(), Filtered.size(),
-                                                       Band.Deflate.data(), Band.Deflate.size());
-  if (Size == 0) return false;
-  Band.Deflate.resize(Size);
-  Band.Adler = libdeflate_adler32(1, Filtered.data(), Filtered.size());
-  Band.Length = Filtered.size();
-  return End == Pixels.height() || continueDeflateStream(Band.Deflate);
-}
+
+  // The rows [Begin, End), at most BandRows of them, into Band. False when the compressor could not
+  // be had or its output cannot be joined.
+  bool compress(int Begin, int End, CompressedBand& Band) {
+    if (!FCompressor) return false;
+    const std::size_t Length = filter(Begin, End);
+    const std::size_t Size = libdeflate_deflate_compress(FCompressor.get(), FFiltered.get(), Length, FOut.get(), FBound);
+    if (Size == 0) return false;
+    Band.Deflate.assign(FOut.get(), FOut.get() + Size);
+    Band.Adler = libdeflate_adler32(1, FFiltered.get(), Length);
+    Band.Length = Length;
+    return End == FPixels.height() || continueDeflateStream(Band.Deflate);
+  }
+
+ private:
+  // Every row of [Begin, End) behind its filter byte; returns the bytes written.
+  std::size_t filter(int Begin, int End) {
+    const std::size_t Stride = std::size_t(FBytes) + 1;
+    if (Begin > 0) {
+      rowBytes(FPixels, Begin - 1, FWithAlpha, FPrior.get());
+    } else {
+      std::fill_n(FPrior.get(), FBytes, std::uint8_t(0));
+    }
+    for (int Y = Begin; Y < End; ++Y) {
+      rowBytes(FPixels, Y, FWithAlpha, FRaw.get());
+      filterRow(FRaw.get(), FPrior.get(), FBytes, FBpp, FFiltered.get() + std::size_t(Y - Begin) * Stride);
+      std::swap(FPrior, FRaw);
+    }
+    return Stride * std::size_t(End - Begin);
+  }
+
+  const QImage& FPixels;
+  bool FWithAlpha;
+  int FBpp;
+  int FBytes;
+  std::size_t FCapacity;
+  std::unique_ptr<std::uint8_t[]> FFiltered, FPrior, FRaw, FOut;
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> FCompressor;
+  std::size_t FBound = 0;
+};
 
 // The zlib stream of the filtered rows: bands of about kBandBytes filtered and compressed in parallel
 // (the bands depend on the image only, so the bytes are the same on any number of threads), joined
@@ -190,10 +220,12 @@ std::optional<std::vector<std::uint8_t>> compressedRows(const QImage& Pixels, bo
   const int BandCount = (Pixels.height() + BandRows - 1) / BandRows;
   std::vector<CompressedBand> Bands(static_cast<std::size_t>(BandCount));
   std::atomic<bool> Failed = false;
-  parallelFor(BandCount, 1, std::int64_t(Pixels.width()) * Pixels.height(), [&](int First, int Last) {
-    for (int I = First; I < Last; ++I) {
+  // Each task takes a few bands with one compressor; which bands share a task does not change a byte.
+  parallelFor(BandCount, kBandsPerTask, std::int64_t(Pixels.width()) * Pixels.height(), [&](int First, int Last) {
+    BandCompressor Compressor(Pixels, WithAlpha, BandRows);
+    for (int I = First; I < Last && !Failed; ++I) {
       const int Begin = I * BandRows, End = std::min(Pixels.height(), Begin + BandRows);
-      if (!compressBand(Pixels, WithAlpha, Begin, End, Bands[std::size_t(I)])) Failed = true;
+      if (!Compressor.compress(Begin, End, Bands[std::size_t(I)])) Failed = true;
     }
   });
   if (Failed) return std::nullopt;
