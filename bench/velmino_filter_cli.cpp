@@ -1,4 +1,5 @@
-// Runs one filter over an image file, for timing whole processes against other tools:
+// Runs one filter over an image file, for timing whole processes against other tools; the file is read
+// and written by the program's own image readers and writers, as a photo of a card is:
 //   velmino-filter-cli IN OUT blur RADIUS        blur with a radius in pixels (1..248)
 //   velmino-filter-cli IN OUT CLASS [SCALE]      a filter of the class list, e.g. TGR32_TwirlFilter 0.2
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "imaging/filter.h"
 #include "imaging/filter_list.h"
 #include "imaging/gaussian_blur.h"
+#include "imaging/image_files.h"
 
 namespace {
 
@@ -24,13 +26,15 @@ int usage() {
 int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
   if (argc < 4) return usage();
-  const QImage In(QString::fromLocal8Bit(argv[1]));
-  if (In.isNull()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+  const QString InPath = QString::fromLocal8Bit(argv[1]), OutPath = QString::fromLocal8Bit(argv[2]);
+  QString Problem;
+  const std::optional<DecodedImage> In = readImageFile(InPath, imageFormatForExtension(imageFileExtension(InPath)), {}, {}, &Problem);
+  if (!In) {
+    std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(Problem));
     return 1;
   }
   TGR32_Bitmap Buffer;
-  Buffer.AssignImage(In);
+  Buffer.AssignImage(In->Image);
   const QString Name = QString::fromLatin1(argv[3]);
   if (Name == QLatin1String("blur")) {
     if (argc < 5) return usage();
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
       Scaled->SetScale(QString::fromLatin1(argv[4]).toFloat());
     Filter->DoPaint(Buffer);
   }
-  if (!Buffer.ToImage().save(QString::fromLocal8Bit(argv[2]))) {
+  if (!writeImageFile(OutPath, Buffer.ImageView(), imageFormatForExtension(imageFileExtension(OutPath)))) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }

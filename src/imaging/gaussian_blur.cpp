@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <bit>
 
 #include "raster/parallel.h"
 
@@ -12,6 +13,63 @@ constexpr int PixelBytes = sizeof(TColor32);
 
 // Lines of Length pixels in one parallel band: whole blocks, about kParallelBandPixels pixels.
 int linesPerBand(int Length) { return std::max(1, parallelRowBand(Length) / Block) * Block; }
+
+// The running sums of the lanes of a line: S1, S2 of the bytes and of w times the bytes.
+template <std::size_t Lanes>
+struct RunningSums {
+  std::uint32_t S1[Lanes] = {}, S2[Lanes] = {}, WeightedS1[Lanes] = {}, WeightedS2[Lanes] = {};
+
+  // Takes the next bytes of the lanes; w * byte is a product of two 16-bit numbers.
+  void add(const std::uint8_t* __restrict In, std::int16_t W) {
+    for (std::size_t K = 0; K < Lanes; ++K) {
+      S1[K] += In[K];
+      WeightedS1[K] += std::uint32_t(std::int32_t(W) * std::int32_t(std::int16_t(In[K])));
+    }
+  }
+
+  // Writes the next row of the ring (S3, then w S2) from the one before it.
+  void advance(const std::uint32_t* __restrict Before, std::uint32_t* __restrict Row) {
+    for (std::size_t K = 0; K < Lanes; ++K) {
+      S2[K] += S1[K];
+      Row[K] = Before[K] + S2[K];
+      WeightedS2[K] += WeightedS1[K];
+      Row[Lanes + K] = WeightedS2[K];
+    }
+  }
+};
+
+template <std::size_t Lanes>
+void negate(std::uint32_t* __restrict Acc, const std::uint32_t* __restrict Row) {
+  for (std::size_t K = 0; K < Lanes; ++K) Acc[K] = 0u - Row[K];
+}
+
+template <std::size_t Lanes>
+void addRow(std::uint32_t* __restrict Acc, const std::uint32_t* __restrict Row) {
+  for (std::size_t K = 0; K < Lanes; ++K) Acc[K] += Row[K];
+}
+
+template <std::size_t Lanes>
+void subtractRow(std::uint32_t* __restrict Acc, const std::uint32_t* __restrict Row) {
+  for (std::size_t K = 0; K < Lanes; ++K) Acc[K] -= Row[K];
+}
+
+// Out[k] = Sum[k] div D, truncated, for every lane. The quotient comes from single-precision floats
+// (four or eight lanes to an instruction) and is then corrected by one step where it rounds across:
+// a quotient is at most 255 (a weighted mean of bytes), so the float's relative error of about 2^-23
+// puts the estimate within one of it. The sum is converted in two exact 16-bit halves, since it may
+// exceed 2^31. The remainder is computed modulo 2^32 and lies within one D of 0, so it fits 32 bits.
+template <std::size_t Lanes>
+void divideLanes(const std::uint32_t* Sum, std::int32_t D, std::uint8_t* Out) {
+  const float Inverse = 1.0f / float(D);
+  for (std::size_t K = 0; K < Lanes; ++K) {
+    const std::uint32_t Num = Sum[K];
+    const float Value = float(std::int32_t(Num >> 16)) * 65536.0f + float(std::int32_t(Num & 0xFFFFu));
+    std::int32_t Q = std::int32_t(Value * Inverse);
+    const auto Rem = std::int32_t(Num - std::uint32_t(Q) * std::uint32_t(D));
+    Q += std::int32_t(Rem >= D) - std::int32_t(Rem < 0);
+    Out[K] = std::uint8_t(Q);
+  }
+}
 
 }  // namespace
 
@@ -29,12 +87,20 @@ void TGausianBlur::SetRadius(int Radius) {
   }
   FCumulative.assign(std::size_t(FKernelSize) + 1, 0);
   for (int J = 0; J < FKernelSize; ++J) FCumulative[std::size_t(J) + 1] = FCumulative[std::size_t(J)] + FKernel[std::size_t(J)];
-  // Third difference of the weights g(s), s = -r..r: non-zero only next to -r, 0 and r.
+  // Third difference of the weights g(s), s = -r..r: non-zero only next to -r, 0 and r. It is 1 at
+  // two places next to -r (or one, for r = 1), -1 at as many next to r, and -w, w at 1 and 2, w = 4r
+  // (3 for r = 1). The pair weighs the difference of two neighbouring S3, which is S2: -w S2[x - 1].
   const auto G = [&](int S) { return S < -R || S > R ? 0 : FKernel[std::size_t(S + R)]; };
-  FTaps.clear();
+  FAddedTaps.clear();
+  FSubtractedTaps.clear();
   for (int S = -R; S <= R + 3; ++S) {
     const std::int64_t D = G(S) - 3 * G(S - 1) + 3 * G(S - 2) - G(S - 3);
-    if (D != 0) FTaps.push_back({S, D});
+    if (D == 1) FAddedTaps.push_back(S);
+    if (D == -1) FSubtractedTaps.push_back(S);
+    if (D < -1) {
+      FPairOffset = S;
+      FPairWeight = std::int32_t(-D);
+    }
   }
 }
 
@@ -49,51 +115,35 @@ std::vector<std::int64_t> TGausianBlur::WeightSums(int Length) const {
 }
 
 // Out[x] = (sum over t of g(t) * In[x + t]) div WeightSum[x], with In = 0 outside the line. With the
-// triple running sums S3 of In, that sum is sum over the taps of d(s) * S3[x - s], computed modulo
-// 2^32 (see the header). All lanes are summed side by side, so the inner loops run over contiguous
-// memory with a fixed count.
+// triple running sums S3 of In, that sum is the sum over the taps of d(s) * S3[x - s], computed
+// modulo 2^32 (see the header): the taps of weight 1 and -1 are added and subtracted, and the pair of
+// weight w is w times a double running sum, kept as running sums of w * In so that no lane needs a
+// 32-bit multiplication (which the vector units lack before SSE4.1). The sums are kept in a ring of
+// rows just long enough for the taps of one position, filled as the positions advance: the taps of
+// x read the line up to x + r, which x's own result, written in place, does not reach. All lanes
+// are summed side by side, so the inner loops run over contiguous memory with a fixed count.
 template <int Lanes>
 void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length,
-                             const std::vector<std::int64_t>& WeightSum, std::vector<std::uint32_t>& Sums) const {
+                             const std::vector<std::int64_t>& WeightSum, std::vector<std::uint32_t>& Ring) const {
   constexpr std::size_t L = Lanes;
-  const int Pad = FRadius + 3;  // row i of Sums holds S3 at position i - Pad
-  const std::size_t Rows = std::size_t(Length) + std::size_t(FRadius) + std::size_t(Pad);
-  Sums.assign(Rows * L, 0);
-  std::uint32_t S1[L] = {}, S2[L] = {};
-  for (std::size_t I = std::size_t(Pad); I < Rows; ++I) {
-    const std::ptrdiff_t M = std::ptrdiff_t(I) - Pad;
-    std::uint32_t* S3 = Sums.data() + I * L;
-    const std::uint32_t* Prev = S3 - L;
-    if (M < Length) {
-      const std::uint8_t* In = Data + M * Stride;
-      for (std::size_t K = 0; K < L; ++K) S1[K] += In[K];
-    }
-    for (std::size_t K = 0; K < L; ++K) {
-      S2[K] += S1[K];
-      S3[K] = Prev[K] + S2[K];
-    }
-  }
+  const std::ptrdiff_t Pad = FRadius + 3;  // row i of the ring holds the sums at position i - Pad
+  // The taps of one position span 2r + 4 rows; the row before the newest is read to extend the sums.
+  const std::size_t Mask = std::bit_ceil(std::size_t(2 * FRadius + 5)) - 1;
+  Ring.assign((Mask + 1) * 2 * L, 0);  // each row: S3 of the lanes, then w S2; the rows before the line are 0
+  const auto row = [&](std::ptrdiff_t I) { return Ring.data() + (std::size_t(I) & Mask) * 2 * L; };
+  RunningSums<L> Sums;
+  std::ptrdiff_t Next = Pad;  // the next row of the ring to compute
   for (int X = 0; X < Length; ++X) {
-    std::uint32_t Acc[L] = {};
-    for (const Tap& T : FTaps) {
-      const std::uint32_t* Row = Sums.data() + std::size_t(X + Pad - T.offset) * L;
-      const auto W = std::uint32_t(T.weight);
-      for (std::size_t K = 0; K < L; ++K) Acc[K] += W * Row[K];
+    for (const std::ptrdiff_t Last = X + Pad + FRadius; Next <= Last; ++Next) {
+      const std::ptrdiff_t M = Next - Pad;
+      if (M < Length) Sums.add(Data + M * Stride, std::int16_t(FPairWeight));
+      Sums.advance(row(Next - 1), row(Next));
     }
-    // Truncating division through the reciprocal, corrected by one step where it rounds across. All
-    // in 32 bits (the sum is below 2^32, the weight sum below 2^25, the remainder within one weight
-    // sum of 0), so that the lanes divide side by side.
-    const auto D = std::int32_t(WeightSum[std::size_t(X)]);
-    const double Inverse = 1.0 / double(D);
-    std::uint8_t* Out = Data + std::ptrdiff_t(X) * Stride;
-    for (std::size_t K = 0; K < L; ++K) {
-      const std::uint32_t Num = Acc[K];
-      const double Exact = double(std::int32_t(Num ^ 0x80000000u)) + 2147483648.0;  // Num, converted signed
-      std::int32_t Q = std::int32_t(Exact * Inverse);
-      const auto Rem = std::int32_t(Num - std::uint32_t(Q) * std::uint32_t(D));
-      Q += std::int32_t(Rem >= D) - std::int32_t(Rem < 0);
-      Out[K] = std::uint8_t(Q);
-    }
+    std::uint32_t Acc[L];
+    negate<L>(Acc, row(X + Pad - FPairOffset) + L);
+    for (const int Offset : FAddedTaps) addRow<L>(Acc, row(X + Pad - Offset));
+    for (const int Offset : FSubtractedTaps) subtractRow<L>(Acc, row(X + Pad - Offset));
+    divideLanes<L>(Acc, std::int32_t(WeightSum[std::size_t(X)]), Data + std::ptrdiff_t(X) * Stride);
   }
 }
 
@@ -111,7 +161,7 @@ void TGausianBlur::Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const 
   const auto rowPixels = [&](int Row) { return reinterpret_cast<TColor32*>(Origin + Row * RowBytes); };
   const std::int64_t Work = std::int64_t(Width) * Height;
   parallelFor(Height, linesPerBand(Width), Work, [&](int Begin, int End) {
-    std::vector<std::uint32_t> Sums;
+    std::vector<std::uint32_t> Ring;
     std::vector<TColor32> Scratch(std::size_t(Width) * Block);
     auto* ScratchBytes = reinterpret_cast<std::uint8_t*>(Scratch.data());
     int Row = Begin;
@@ -120,20 +170,20 @@ void TGausianBlur::Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const 
         const TColor32* Src = rowPixels(Row + R);
         for (int I = 0; I < Width; ++I) Scratch[std::size_t(I) * Block + std::size_t(R)] = Src[I];
       }
-      BlurLanes<Block * PixelBytes>(ScratchBytes, Block * PixelBytes, Width, RowSums, Sums);
+      BlurLanes<Block * PixelBytes>(ScratchBytes, Block * PixelBytes, Width, RowSums, Ring);
       for (int R = 0; R < Block; ++R) {
         TColor32* Dst = rowPixels(Row + R);
         for (int I = 0; I < Width; ++I) Dst[I] = Scratch[std::size_t(I) * Block + std::size_t(R)];
       }
     }
-    for (; Row < End; ++Row) BlurLanes<PixelBytes>(Origin + Row * RowBytes, PixelBytes, Width, RowSums, Sums);
+    for (; Row < End; ++Row) BlurLanes<PixelBytes>(Origin + Row * RowBytes, PixelBytes, Width, RowSums, Ring);
   });
   parallelFor(Width, linesPerBand(Height), Work, [&](int Begin, int End) {
-    std::vector<std::uint32_t> Sums;
+    std::vector<std::uint32_t> Ring;
     int Col = Begin;
     for (; Col + Block <= End; Col += Block)
-      BlurLanes<Block * PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+      BlurLanes<Block * PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Ring);
     for (; Col < End; ++Col)
-      BlurLanes<PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Sums);
+      BlurLanes<PixelBytes>(Origin + std::ptrdiff_t(Col) * PixelBytes, RowBytes, Height, ColumnSums, Ring);
   });
 }

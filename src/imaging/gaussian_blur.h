@@ -34,21 +34,21 @@ class TGausianBlur : public TObject {
   void Execute(TBitmap32& Bitmap, int X, int Y, int W, int H) const;
 
  private:
-  struct Tap {
-    int offset;           // s: the tap reads the running sum at x - s
-    std::int64_t weight;  // third difference of the weights at s
-  };
   // The weight sums of the taps inside a line of Length at each position.
   std::vector<std::int64_t> WeightSums(int Length) const;
   // Blurs Lanes interleaved byte lines of Length positions in place; position m of lane l is the byte
   // Data[m * Stride + l].
   template <int Lanes>
   void BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length, const std::vector<std::int64_t>& WeightSum,
-                 std::vector<std::uint32_t>& Sums) const;
+                 std::vector<std::uint32_t>& Ring) const;
 
   int FRadius = 0;
   int FKernelSize = 0;
   std::vector<std::int64_t> FKernel;
   std::vector<std::int64_t> FCumulative;  // FCumulative[i] = sum of FKernel[0 .. i - 1]
-  std::vector<Tap> FTaps;
+  // The taps: the third difference of the weights at s, read from the running sums at x - s.
+  std::vector<int> FAddedTaps;       // s where it is 1
+  std::vector<int> FSubtractedTaps;  // s where it is -1
+  int FPairOffset = 0;               // s where it is -w (and w at s + 1)
+  std::int32_t FPairWeight = 0;      // w
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imaging/deflate_join_p.h"
+#include "imaging/pixel_bytes_p.h"
 #include "raster/parallel.h"
 
 namespace {
@@ -62,19 +63,6 @@ void putHeader(QByteArray& Out, const QImage& Pixels, bool WithAlpha) {
     }
     Physical[8] = 1;  // per metre
     putChunk(Out, "pHYs", Physical.data(), Physical.size());
-  }
-}
-
-// Row Y as PNG bytes: R, G, B (and A) per pixel.
-void rowBytes(const QImage& Pixels, int Y, bool WithAlpha, std::uint8_t* Out) {
-  const auto* Row = reinterpret_cast<const QRgb*>(Pixels.constScanLine(Y));
-  const int Width = Pixels.width();
-  for (int X = 0; X < Width; ++X) {
-    const QRgb P = Row[X];
-    *Out++ = std::uint8_t(qRed(P));
-    *Out++ = std::uint8_t(qGreen(P));
-    *Out++ = std::uint8_t(qBlue(P));
-    if (WithAlpha) *Out++ = std::uint8_t(qAlpha(P));
   }
 }
 
@@ -189,12 +177,12 @@ class BandCompressor {
   std::size_t filter(int Begin, int End) {
     const std::size_t Stride = std::size_t(FBytes) + 1;
     if (Begin > 0) {
-      rowBytes(FPixels, Begin - 1, FWithAlpha, FPrior.get());
+      pixelsToBytes(FPixels, Begin - 1, FWithAlpha, FPrior.get());
     } else {
       std::fill_n(FPrior.get(), FBytes, std::uint8_t(0));
     }
     for (int Y = Begin; Y < End; ++Y) {
-      rowBytes(FPixels, Y, FWithAlpha, FRaw.get());
+      pixelsToBytes(FPixels, Y, FWithAlpha, FRaw.get());
       filterRow(FRaw.get(), FPrior.get(), FBytes, FBpp, FFiltered.get() + std::size_t(Y - Begin) * Stride);
       std::swap(FPrior, FRaw);
     }
@@ -243,7 +231,9 @@ std::optional<std::vector<std::uint8_t>> compressedRows(const QImage& Pixels, bo
 
 std::optional<QByteArray> encodePng(const QImage& Image, bool WithAlpha) {
   if (Image.isNull()) return std::nullopt;
-  const QImage Pixels = Image.convertToFormat(WithAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  // Straight pixels as they are (without alpha it is left out); premultiplied ones converted first.
+  const bool Straight = Image.format() == QImage::Format_ARGB32 || Image.format() == QImage::Format_RGB32;
+  const QImage Pixels = Straight ? Image : Image.convertToFormat(QImage::Format_ARGB32);
   const std::optional<std::vector<std::uint8_t>> Compressed = compressedRows(Pixels, WithAlpha);
   if (!Compressed) return std::nullopt;
   QByteArray Out;

@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "imaging/pixel_bytes_p.h"
+
 namespace {
 
 bool writePage(TIFF* File, const QImage& Page, int Number, int Count, int DotsPerInch) {
@@ -64,8 +66,10 @@ bool writeTiffAtomically(const QString& Path, const std::function<bool(TIFF*)>& 
   return true;
 }
 
-// One uncompressed page in strips of about a megabyte.
-bool writeUncompressedPage(TIFF* File, const QImage& Pixels, int Samples, bool Alpha) {
+// One uncompressed page of an ARGB32 or RGB32 image, in strips of about a megabyte made row by row
+// (no converted copy of the whole page) and handed to libtiff as they are.
+bool writeUncompressedPage(TIFF* File, const QImage& Pixels, bool Alpha) {
+  const int Samples = Alpha ? 4 : 3;
   TIFFSetField(File, TIFFTAG_IMAGEWIDTH, uint32_t(Pixels.width()));
   TIFFSetField(File, TIFFTAG_IMAGELENGTH, uint32_t(Pixels.height()));
   TIFFSetField(File, TIFFTAG_SAMPLESPERPIXEL, Samples);
@@ -81,13 +85,11 @@ bool writeUncompressedPage(TIFF* File, const QImage& Pixels, int Samples, bool A
   const qsizetype LineBytes = qsizetype(Pixels.width()) * Samples;
   const int Rows = int(std::clamp<qsizetype>((1 << 20) / LineBytes, 1, Pixels.height()));
   TIFFSetField(File, TIFFTAG_ROWSPERSTRIP, uint32_t(Rows));
-  std::vector<uchar> Strip;
+  std::vector<uchar> Strip(std::size_t(LineBytes) * std::size_t(Rows));
   for (int Top = 0, Index = 0; Top < Pixels.height(); Top += Rows, ++Index) {
     const int Count = std::min(Rows, Pixels.height() - Top);
-    Strip.resize(std::size_t(LineBytes * Count));
-    for (int Y = 0; Y < Count; ++Y)
-      std::memcpy(&Strip[std::size_t(LineBytes * Y)], Pixels.constScanLine(Top + Y), std::size_t(LineBytes));
-    if (TIFFWriteEncodedStrip(File, uint32_t(Index), Strip.data(), tmsize_t(Strip.size())) < 0) return false;
+    for (int Y = 0; Y < Count; ++Y) pixelsToBytes(Pixels, Top + Y, Alpha, &Strip[std::size_t(LineBytes) * std::size_t(Y)]);
+    if (TIFFWriteRawStrip(File, uint32_t(Index), Strip.data(), tmsize_t(LineBytes) * Count) < 0) return false;
   }
   return TIFFWriteDirectory(File) == 1;
 }
@@ -110,16 +112,17 @@ QImage::Format simpleLayout(TIFF* File) {
     return QImage::Format_Invalid;
   }
   const uint16_t Samples = field<uint16_t>(File, TIFFTAG_SAMPLESPERPIXEL, 0);
-  if (Samples == 3) return QImage::Format_RGB888;
+  if (Samples == 3) return QImage::Format_RGB32;
   uint16_t ExtraCount = 0;
   uint16_t* Extra = nullptr;
   if (Samples != 4 || TIFFGetField(File, TIFFTAG_EXTRASAMPLES, &ExtraCount, &Extra) != 1 || ExtraCount != 1) {
     return QImage::Format_Invalid;
   }
-  if (Extra[0] == EXTRASAMPLE_UNASSALPHA) return QImage::Format_RGBA8888;
-  if (Extra[0] == EXTRASAMPLE_ASSOCALPHA) return QImage::Format_RGBA8888_Premultiplied;
+  if (Extra[0] == EXTRASAMPLE_UNASSALPHA) return QImage::Format_ARGB32;
+  if (Extra[0] == EXTRASAMPLE_ASSOCALPHA) return QImage::Format_ARGB32_Premultiplied;
   return QImage::Format_Invalid;
 }
+
 
 std::optional<QImage> readPage(TIFF* File, qint64 MaxPixels) {
   const QImage::Format Format = simpleLayout(File);
@@ -130,9 +133,13 @@ std::optional<QImage> readPage(TIFF* File, qint64 MaxPixels) {
     return std::nullopt;
   }
   QImage Image(int(Width), int(Height), Format);
-  if (Image.isNull() || TIFFScanlineSize(File) > Image.bytesPerLine()) return std::nullopt;
+  const bool WithAlpha = Format != QImage::Format_RGB32;
+  if (Image.isNull() || TIFFScanlineSize(File) != tmsize_t(Width) * (WithAlpha ? 4 : 3)) return std::nullopt;
+  // Line by line into the pixels the program works with, so that no second copy of the page is made.
+  std::vector<uint8_t> Line(std::size_t(TIFFScanlineSize(File)));
   for (uint32_t Y = 0; Y < Height; ++Y) {
-    if (TIFFReadScanline(File, Image.scanLine(int(Y)), Y, 0) < 0) return std::nullopt;
+    if (TIFFReadScanline(File, Line.data(), Y, 0) < 0) return std::nullopt;
+    bytesToPixels(Line.data(), int(Width), WithAlpha, reinterpret_cast<QRgb*>(Image.scanLine(int(Y))));
   }
   return Image;
 }
@@ -154,8 +161,11 @@ bool writeMultiPageTiff(const QString& Path, const QList<QImage>& Pages, int Dot
 
 bool writeSinglePageTiff(const QString& Path, const QImage& Image, bool Alpha) {
   if (Image.isNull()) return false;
-  const QImage Pixels = Image.convertToFormat(Alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-  return writeTiffAtomically(Path, [&](TIFF* File) { return writeUncompressedPage(File, Pixels, Alpha ? 4 : 3, Alpha); });
+  // Straight pixels as they are (an opaque page leaves its alpha out); premultiplied ones and other
+  // formats converted first.
+  const bool Straight = Image.format() == QImage::Format_ARGB32 || Image.format() == QImage::Format_RGB32;
+  const QImage Pixels = Straight ? Image : Image.convertToFormat(QImage::Format_ARGB32);
+  return writeTiffAtomically(Path, [&](TIFF* File) { return writeUncompressedPage(File, Pixels, Alpha); });
 }
 
 std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels) {

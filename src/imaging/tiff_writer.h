@@ -18,7 +18,7 @@ bool writeMultiPageTiff(const QString& Path, const QList<QImage>& Pages, int Dot
 bool writeSinglePageTiff(const QString& Path, const QImage& Image, bool Alpha);
 
 // Reads the first page when it is 8-bit RGB or RGBA (associated or unassociated alpha) in strips,
-// top-left oriented: the layouts of exports and of most tools. The image is Format_RGB888,
-// Format_RGBA8888 or Format_RGBA8888_Premultiplied. Nothing for any other layout, a page of more than
+// top-left oriented: the layouts of exports and of most tools. The image is Format_RGB32,
+// Format_ARGB32 or Format_ARGB32_Premultiplied. Nothing for any other layout, a page of more than
 // MaxPixels pixels, or a damaged file: the caller then falls back to a general reader.
 std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels);
