@@ -49,27 +49,56 @@ figures() {
     sed -E 's/^#([0-9]+).*cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/\1 \2 \3 \4/; t; s/^#([0-9]+).*/\1 ? ? ?/'
 }
 
-run_target() {
+# The environment and limits of every run of a target.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" TMPDIR="$scratch" QT_QPA_PLATFORM=offscreen
+limits="-timeout=$timeout_s -rss_limit_mb=$rss_limit_mb -malloc_limit_mb=$malloc_limit_mb"
+
+# One run of TARGET for up to SECONDS at the lowest priority; sets status, elapsed and log, and
+# appends the run's line to the report.
+run_once() {
   target=$1
+  run_seconds=$2
   artifacts="$build/artifacts/$target"
   log="$build/logs/$target-$(date -u +%Y%m%dT%H%M%S).log"
   mkdir -p "$artifacts" "$build/logs" "$corpus/$target"
   dict=$(dictionary "$target")
-  echo "== velmino_fuzz_$target for $seconds s (log: $log)"
+  echo "== velmino_fuzz_$target for $run_seconds s (log: $log)"
   status=0
   started=$(date +%s)
   cpu_file="$build/logs/$target.cpu"
-  LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" TMPDIR=$scratch QT_QPA_PLATFORM=offscreen nice -n 19 \
-    /usr/bin/time -f '%U %S' -o "$cpu_file" "$build/fuzz/velmino_fuzz_$target" -max_total_time="$seconds" \
-    -timeout="$timeout_s" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 ${dict:+-dict="$dict"} "$corpus/$target" \
-    >"$log" 2>&1 || status=$?
+  nice -n 19 /usr/bin/time -f '%U %S' -o "$cpu_file" "$build/fuzz/velmino_fuzz_$target" $limits \
+    -max_total_time="$run_seconds" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    ${dict:+-dict="$dict"} "$corpus/$target" >"$log" 2>&1 || status=$?
   elapsed=$(($(date +%s) - started))
   cpu=$(awk '/^[0-9.]+ [0-9.]+$/ { printf "%d", $1 + $2 }' "$cpu_file")
   set -- $(figures "$log")
-  findings=$(ls "$artifacts" | wc -l)
+  findings=$(find "$artifacts" -maxdepth 1 -type f | wc -l)
   printf '%s %-14s %5ss cpu=%ss runs=%s cov=%s ft=%s corpus=%s exit=%s findings=%s\n' "$(date -u +%FT%TZ)" "$target" \
     "$elapsed" "${cpu:-?}" "${1:-?}" "${2:-?}" "${3:-?}" "${4:-?}" "$status" "$findings" | tee -a "$build/report.txt"
+}
+
+# Whether the input a run stopped at timed out only because the machine was busy: run alone at
+# normal priority it finishes within the time limit. A fuzzer at the lowest priority beside a
+# build can take a minute of wall time for a unit that needs a second, and libFuzzer times units by
+# the wall clock. Such an input goes to artifacts/TARGET/unreproduced/.
+busy_timeout() {
+  unit=$(grep -o 'Test unit written to [^ ]*' "$log" | tail -n 1 | sed 's/.* //')
+  case $unit in */timeout-*) ;; *) return 1 ;; esac
+  "$build/fuzz/velmino_fuzz_$target" $limits "$unit" >"$log.recheck" 2>&1 || return 1
+  mkdir -p "$artifacts/unreproduced"
+  mv "$unit" "$artifacts/unreproduced/"
+  echo "   $(basename "$unit"): runs in time alone; the timeout was the busy machine's (moved to unreproduced/)"
+}
+
+# Runs TARGET until SECONDS have passed, going on after time-outs that were the busy machine's.
+run_target() {
+  target=$1
+  left=$seconds
+  while [ "$left" -gt 0 ]; do
+    run_once "$target" "$left"
+    left=$((left - elapsed))
+    [ "$status" -ne 0 ] && busy_timeout || break
+  done
 }
 
 for target in ${only:-$targets}; do
