@@ -15,8 +15,10 @@ im="$(command -v convert-im6.q16 || command -v convert)"  # ImageMagick as Debia
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# 8 bits a channel, as photos and cards are (ImageMagick would otherwise write 16, and every tool
+# would time a conversion more than the filter).
 page="$work/page.tif"
-"$im" -size 2480x3508 gradient:'#c08040'-'#2050a0' -attenuate 0.4 +noise Uniform -alpha set "$page"
+"$im" -size 2480x3508 gradient:'#c08040'-'#2050a0' -attenuate 0.4 +noise Uniform -alpha set -depth 8 "$page"
 
 # Our blur's weights (r - |t|)^2 have a standard deviation of about r / sqrt(10).
 for r in 5 248; do

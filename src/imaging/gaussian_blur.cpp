@@ -8,6 +8,15 @@
 
 namespace {
 
+// The lane loops once more for processors with AVX2, picked when the program starts: eight lanes to an
+// instruction instead of four. The same integer sums and the same exact division, so the same bytes.
+// GCC only: clang's clones of member templates do not link.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELMINO_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMINO_BLUR_CLONES
+#endif
+
 constexpr int Block = 16;  // lines blurred side by side
 constexpr int PixelBytes = sizeof(TColor32);
 
@@ -123,7 +132,7 @@ std::vector<std::int64_t> TGausianBlur::WeightSums(int Length) const {
 // x read the line up to x + r, which x's own result, written in place, does not reach. All lanes
 // are summed side by side, so the inner loops run over contiguous memory with a fixed count.
 template <int Lanes>
-void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length,
+VELMINO_BLUR_CLONES void TGausianBlur::BlurLanes(std::uint8_t* Data, std::ptrdiff_t Stride, int Length,
                              const std::vector<std::int64_t>& WeightSum, std::vector<std::uint32_t>& Ring) const {
   constexpr std::size_t L = Lanes;
   const std::ptrdiff_t Pad = FRadius + 3;  // row i of the ring holds the sums at position i - Pad
