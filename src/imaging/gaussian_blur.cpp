@@ -8,11 +8,11 @@
 
 namespace {
 
-// The lane loops once more for processors with AVX2, picked when the program starts: eight lanes to an
-// instruction instead of four. The same integer sums and the same exact division, so the same bytes.
-// GCC only: clang's clones of member templates do not link.
+// The lane loops once more for processors with AVX-512 (x86-64-v4) and with AVX2, picked when the
+// program starts: sixteen or eight lanes to an instruction instead of four. The same integer sums and
+// the same exact division, so the same bytes. GCC only: clang's clones of member templates do not link.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define VELMINO_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VELMINO_BLUR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define VELMINO_BLUR_CLONES
 #endif
