@@ -322,26 +322,46 @@ bool TGR32_Bitmap::LoadImageEnCrop(const QString& Name, QPoint Scale, const TFlo
 }
 
 bool TGR32_Bitmap::LoadImageCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source) {
-  const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
-  const auto Part = [&Crop](const QSize& Full) { return CropSourceRect(Full, Crop); };
-  // The part is decoded into this bitmap's own pixels: no second copy of a photo.
-  const auto Target = [this](const QSize& Size) {
-    SetSize(Size.width(), Size.height());
-    return ImageView();
-  };
   QString Problem;
-  const std::optional<DecodedPart> Decoded = readImagePart(Name, readFormatOf(Name), ScaleHint, Part, Target, &Problem);
+  const std::unique_ptr<TDecodedCrop> Decoded = decodeCrop(Name, Scale, Crop, &Problem);
   if (!Decoded) return loadFailed(Name, Problem);
-  takeDecoded(Decoded->Decoded);
-  Source = CropSourceRect(Decoded->FullSize, Crop).translated(-Decoded->Region.topLeft());
-  SetName(Name);
+  TakeDecodedCrop(Name, *Decoded, Source);
   return true;
 }
 
-void TGR32_Bitmap::takeDecoded(const DecodedImage& Decoded) {
-  if (Decoded.Image.constBits() != reinterpret_cast<const uchar*>(Bits())) AssignImage(Decoded.Image);
-  FHasAlphaChannel = Decoded.HasAlpha;
+std::unique_ptr<TDecodedCrop> TGR32_Bitmap::DecodeCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop) {
+  return decodeCrop(Name, Scale, Crop, nullptr);
 }
+
+std::unique_ptr<TDecodedCrop> TGR32_Bitmap::decodeCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop,
+                                                       QString* Problem) {
+  const QSize ScaleHint = Scale.x() > 0 && Scale.y() > 0 ? QSize(Scale.x(), Scale.y()) : QSize();
+  const auto Part = [&Crop](const QSize& Full) { return CropSourceRect(Full, Crop); };
+  auto Result = std::make_unique<TDecodedCrop>();
+  TBitmap32& Pixels = Result->Pixels;
+  // A JPEG part decodes straight into the result's pixels: no second copy of a photo.
+  const auto Target = [&Pixels](const QSize& Size) {
+    Pixels.SetSize(Size.width(), Size.height());
+    return Pixels.ImageView();
+  };
+  const std::optional<DecodedPart> Decoded = readImagePart(Name, readFormatOf(Name), ScaleHint, Part, Target, Problem);
+  if (!Decoded) return nullptr;
+  if (Decoded->Decoded.Image.constBits() != reinterpret_cast<const uchar*>(Pixels.Bits()))
+    Pixels.AssignImage(Decoded->Decoded.Image);
+  Result->HasAlpha = Decoded->Decoded.HasAlpha;
+  Result->Source = CropSourceRect(Decoded->FullSize, Crop).translated(-Decoded->Region.topLeft());
+  return Result;
+}
+
+void TGR32_Bitmap::TakeDecodedCrop(const QString& Name, TDecodedCrop& Decoded, QRect& Source) {
+  SwapPixels(Decoded.Pixels);
+  Decoded.Pixels.Delete();
+  FHasAlphaChannel = Decoded.HasAlpha;
+  Source = Decoded.Source;
+  SetName(Name);
+}
+
+QSize TGR32_Bitmap::PeekImageSize(const QString& Name) { return readImageFileSize(Name, readFormatOf(Name)); }
 
 // The decoded image stretched to Size (or fitted inside it) with this bitmap's resampler. The
 // stretched copy is merged onto transparent pixels, so the image's own alpha comes through.
@@ -360,7 +380,7 @@ void TGR32_Bitmap::assignFitted(const QImage& Image, QPoint Size, bool Prop) {
 }
 
 QPoint TGR32_Bitmap::LoadImageEnSize(const QString& Name) {
-  const QSize Size = readImageFileSize(Name, readFormatOf(Name));
+  const QSize Size = PeekImageSize(Name);
   if (!Size.isValid()) {
     failLoad(Name, {});
     return {};

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "history/history.h"
 #include "raster/bitmap32.h"
@@ -66,6 +67,14 @@ QStringList missingFileList();
 QString missingFileReason(const QString& Path);
 bool missingFilesPending();
 void clearMissingFilesPending();
+
+// The part of a photo that a crop shows, decoded apart from any bitmap of the model (see
+// TGR32_Bitmap::DecodeCrop), for a later LoadImageEnCrop to take as it is.
+struct TDecodedCrop {
+  TBitmap32 Pixels;
+  QRect Source;  // the crop's rectangle in Pixels
+  bool HasAlpha = false;
+};
 
 class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecorder {
  public:
@@ -126,6 +135,15 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecord
   // it gives what DrawCrop gives from the whole picture, as resamplers read nothing outside their
   // source rectangle. Failure as for LoadImageEn.
   bool LoadImageEnCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source);
+  // What LoadImageEnCrop(Name, Scale, Crop) reads, decoded into a bitmap of its own; null on any
+  // failure, which is not reported (the load that follows reports it). Touches nothing shared, so any
+  // thread may decode. Only a lack of memory raises.
+  static std::unique_ptr<TDecodedCrop> DecodeCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop);
+  // LoadImageEnCrop(Name, …) for pixels that DecodeCrop gave with the same arguments: takes them over
+  // without a copy (Decoded is left empty).
+  void TakeDecodedCrop(const QString& Name, TDecodedCrop& Decoded, QRect& Source);
+  // The pixel size of an image file from its header; invalid on failure, which is not reported.
+  static QSize PeekImageSize(const QString& Name);
   // The pixel size of an image file from its header, (0, 0) on failure (reported like LoadImageEn).
   QPoint LoadImageEnSize(const QString& Name);
   // Writes the bitmap in the format its extension names; alpha only when HasAlphaChannel. A name
@@ -170,7 +188,8 @@ class TGR32_Bitmap : public TBitmap32, public TPersistent, public THistoryRecord
   bool LoadImageCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop, QRect& Source);
   void failLoad(const QString& Path, const QString& Reason);
   bool loadFailed(const QString& Name, const QString& Reason);
-  void takeDecoded(const DecodedImage& Decoded);
+  static std::unique_ptr<TDecodedCrop> decodeCrop(const QString& Name, QPoint Scale, const TFloatRect& Crop,
+                                                  QString* Problem);
   void assignFitted(const QImage& Image, QPoint Size, bool Prop);
 
   QString FName;

@@ -247,11 +247,7 @@ void TGR32_PictureLayer::UpdateCrop(TGR32_PictureLayerUpdateCrop Mode) {
   const float Lh = std::fabs(L.Height());
   Changing();
   if (Mode == plucCenterCrop) {
-    const QPointF C = rectCentre(FCropRect);
-    float W = 0;
-    float H = 0;
-    FitSizeF(Pw, Ph, Lw, Lh, W, H, 0);
-    SetCropRect(centredBox(C, W / Pw, H / Ph, false, false));
+    SetCropRect(centredCrop(Photo));
   } else {
     float Sw = 0;
     float Sh = 0;
@@ -264,7 +260,36 @@ void TGR32_PictureLayer::UpdateCrop(TGR32_PictureLayerUpdateCrop Mode) {
   Changed();
 }
 
+TFloatRect TGR32_PictureLayer::centredCrop(QPoint Photo) const {
+  const float Pw = float(Photo.x());
+  const float Ph = float(Photo.y());
+  const TFloatRect& L = Location();
+  float W = 0;
+  float H = 0;
+  FitSizeF(Pw, Ph, std::fabs(L.Width()), std::fabs(L.Height()), W, H, 0);
+  return centredBox(rectCentre(FCropRect), W / Pw, H / Ph, false, false);
+}
+
 // ---- rendering
+
+TFloatRect TGR32_PictureLayer::cropToDecode() const {
+  if (!FAutoCrop || Lock()) return FCropRect;
+  // What UpdateCrop(plucCenterCrop) at the start of the rebuild leaves.
+  const QSize Photo = TGR32_Bitmap::PeekImageSize(FPicture->Name());
+  if (Photo.isEmpty()) return FCropRect;
+  return normalizeCropRect(centredCrop({Photo.width(), Photo.height()}));
+}
+
+std::optional<PlannedPhoto> TGR32_PictureLayer::PhotoToDecode() const {
+  const QPoint Size = ComposeSize();
+  if (FPicture->Name().isEmpty() || Size.x() <= 0 || Size.y() <= 0) return std::nullopt;
+  const QString File = PictureFile();
+  const QSize Whole = TGR32_Bitmap::PeekImageSize(File);
+  if (Whole.isEmpty()) return std::nullopt;
+  const TFloatRect Crop = cropToDecode();
+  const PhotoRequest Request{File, shownPhotoSize(Size, Crop, TGR32_CoreLayer::PageSize()), Crop};
+  return PlannedPhoto{Request, qint64(Whole.width()) * Whole.height()};
+}
 
 QString TGR32_PictureLayer::PictureFile() const {
   const TGR32_CorePage* P = Page();
@@ -280,7 +305,11 @@ QRect TGR32_PictureLayer::LoadPicture(QPoint PageSize, QPoint Size) {
   const QString Own = FPicture->Name();
   FPicture->ApplyResampler(Image());
   QRect Source;
-  FPicture->LoadImageEnCrop(PictureFile(), shownPhotoSize(Size, FCropRect, PageSize), FCropRect, Source);
+  const PhotoRequest Request{PictureFile(), shownPhotoSize(Size, FCropRect, PageSize), FCropRect};
+  if (const std::unique_ptr<TDecodedCrop> Ahead = Page() ? Page()->TakeDecodedPhoto(Request) : nullptr)
+    FPicture->TakeDecodedCrop(Request.Name, *Ahead, Source);
+  else
+    FPicture->LoadImageEnCrop(Request.Name, Request.Scale, Request.Crop, Source);
   // The placeholder of a template preview only lends its pixels: the layer keeps its photo.
   if (FPicture->Name() != Own) FPicture->SetName(Own);
   return Source;

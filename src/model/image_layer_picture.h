@@ -56,6 +56,7 @@ class TGR32_PictureLayer : public TGR32_ImageLayer {
 
  protected:
   void DoRebuildImage() override;
+  std::optional<PlannedPhoto> PhotoToDecode() const override;
   virtual void DoSetOrder(TGR32_PictureLayerOrder Value);
   virtual void DoSetAutoCrop(bool Value);
   virtual void DoSetCropRect(const TFloatRect& Value);
@@ -71,6 +72,10 @@ class TGR32_PictureLayer : public TGR32_ImageLayer {
   THistoryNoteEvent PictureHistoryHandler();
   void RecordRect(const QString& Property, const std::array<QVariant, 4>& New, const std::array<QVariant, 4>& Old);
   QString PictureFile() const;
+  // The crop plucCenterCrop sets for a photo of Photo pixels (before it is moved inside the photo).
+  TFloatRect centredCrop(QPoint Photo) const;
+  // The crop the next rebuild decodes with: the automatic crop applied first when it is on.
+  TFloatRect cropToDecode() const;
   QRect LoadPicture(QPoint PageSize, QPoint Size);
   void ApplyMask(QPoint PageSize, QPoint Size);
   void ApplyFrame(QPoint PageSize, QPoint Size);

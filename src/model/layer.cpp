@@ -536,6 +536,12 @@ void TGR32_CoreLayer::Paint(TBitmap32& Buffer) {
   DrawSelection(Buffer);
 }
 
+std::optional<PlannedPhoto> TGR32_CoreLayer::PhotoForNextPaint() const {
+  // Paint rebuilds a visible layer with pending changes; a drag only transforms the last image again.
+  if (!Visible() || FRebuildCount <= 0 || FFastRebuild) return std::nullopt;
+  return PhotoToDecode();
+}
+
 void TGR32_CoreLayer::DrawSelection(TBitmap32& Buffer) {
   if (!FHandles) return;
   FStipple->Apply(Buffer);

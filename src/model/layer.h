@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "history/history.h"
 #include "imaging/bitmap.h"
@@ -17,6 +18,7 @@
 #include "imaging/soft_shadow.h"
 #include "imaging/stipple.h"
 #include "model/page_content.h"
+#include "model/photo_prefetch.h"
 #include "raster/fixed.h"
 #include "raster/transforms.h"
 
@@ -140,6 +142,9 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public THistor
   void SaveSonTags(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) override;
 
   void Paint(TBitmap32& Buffer) override;
+  // The photo that the next paint decodes, so that a page can decode it ahead along with others: none
+  // when the paint rebuilds nothing or the layer has no photo.
+  std::optional<PlannedPhoto> PhotoForNextPaint() const;
 
   // The pixel size that locations refer to: the page's, 500 × 500 without a page (or a page of no size).
   QPoint PageSize() const;
@@ -150,6 +155,8 @@ class TGR32_CoreLayer : public TGR32_PageContent, public TObject, public THistor
   virtual void DoRebuild();
   // Bounds and handle points from location, angle and the viewport.
   virtual void DoRebuildBounds();
+  // The photo a full rebuild decodes (see PhotoForNextPaint); none here.
+  virtual std::optional<PlannedPhoto> PhotoToDecode() const { return std::nullopt; }
   virtual void LoadSonTagsUnknown(vyx::SonTag* Tag, const TGR32_LoadProperty& Props) {}
   virtual void SaveSonTagsUnknown(vyx::SonTag* Parent, const TGR32_SaveProperty& Props) {}
   virtual void DoSetIndex(int Value);

@@ -1,9 +1,12 @@
 #include "model/page.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "imaging/fit.h"
 #include "model/page_collection.h"
+#include "model/layer.h"
 #include "model/page_content.h"
 #include "model/project.h"
 #include "model/registry.h"
@@ -473,13 +476,37 @@ void TGR32_CorePage::PaintPage(TBitmap32& Dest, const QRect& Rect) {
   }
   if (!(FPaintToFlag & pptfNoLayers) && FLayers->Count() > 0) {
     const ClipGuard Clip(Dest, Rect);
-    for (int I = 0; I < FLayers->Count(); ++I) {
-      if (P && P->RenderedProgress()) P->RenderedProgress()(P);
-      TCustomLayer* Layer = FLayers->Items(I);
-      // Deleted layers are hidden; they must not show.
-      if (Layer->Visible()) Layer->PaintLayer(Dest);
-    }
+    PaintLayers(Dest);
   }
+}
+
+void TGR32_CorePage::PaintLayers(TBitmap32& Dest) {
+  TGR32_CoreProject* P = Project();
+  std::vector<std::optional<PlannedPhoto>> Photos;
+  for (int I = 0; I < FLayers->Count(); ++I) {
+    const auto* Layer = dynamic_cast<const TGR32_CoreLayer*>(FLayers->Items(I));
+    Photos.push_back(Layer ? Layer->PhotoForNextPaint() : std::nullopt);
+  }
+  if (PhotoPrefetch::worthwhile(Photos)) FPhotoPrefetch = std::make_unique<PhotoPrefetch>(std::move(Photos));
+  // Whatever a layer raises, the photos decoded ahead go with this paint.
+  struct EndOfPaint {
+    TGR32_CorePage& Page;
+    ~EndOfPaint() {
+      Page.FPhotosDecodedAhead = Page.FPhotoPrefetch ? Page.FPhotoPrefetch->taken() : 0;
+      Page.FPhotoPrefetch.reset();
+    }
+  } const End{*this};
+  for (int I = 0; I < FLayers->Count(); ++I) {
+    if (P && P->RenderedProgress()) P->RenderedProgress()(P);
+    TCustomLayer* Layer = FLayers->Items(I);
+    if (FPhotoPrefetch) FPhotoPrefetch->aheadOf(I);
+    // Deleted layers are hidden; they must not show.
+    if (Layer->Visible()) Layer->PaintLayer(Dest);
+  }
+}
+
+std::unique_ptr<TDecodedCrop> TGR32_CorePage::TakeDecodedPhoto(const PhotoRequest& Request) {
+  return FPhotoPrefetch ? FPhotoPrefetch->take(Request) : nullptr;
 }
 
 bool TGR32_CorePage::PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag) {

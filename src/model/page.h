@@ -15,6 +15,7 @@
 #include "imaging/gradient.h"
 #include "model/layer_collection.h"
 #include "model/page_format.h"
+#include "model/photo_prefetch.h"
 #include "raster/fixed.h"
 #include "storage/load_save_property.h"
 #include "storage/object.h"
@@ -115,8 +116,13 @@ class TGR32_CorePage : public TPersistent, public THistoryRecorder {
   virtual bool PaintTo(TBitmap32& Dest, const QRect& DestRect, TGR32_PagePaintToFlag Flag);
   // Why the last PaintTo failed; empty after one that succeeded.
   const QString& ErrorString() const { return FErrorString; }
-  // Paints the background and the layers into Rect of Dest with the current transform.
+  // Paints the background and the layers into Rect of Dest with the current transform. The photos of
+  // the layers that rebuild are decoded ahead, several at a time, when more than one thread may run.
   virtual void PaintPage(TBitmap32& Dest, const QRect& Rect);
+  // During PaintPage: the photo decoded ahead for Request, handed over once; null otherwise.
+  std::unique_ptr<TDecodedCrop> TakeDecodedPhoto(const PhotoRequest& Request);
+  // How many photos the layers took from those decoded ahead in the last PaintPage.
+  int PhotosDecodedAhead() const { return FPhotosDecodedAhead; }
   // Paints the page into Image, sized to the page fitted into Size (a side below 1 or above the
   // page's means the page's side). False as for PaintTo.
   virtual bool GetThumbnail(TBitmap32& Image);
@@ -157,6 +163,7 @@ class TGR32_CorePage : public TPersistent, public THistoryRecorder {
   void LoadLayers(vyx::SonTag* Parent, const TGR32_LoadProperty& Props);
   void CopyLayers(const TGR32_CorePage& Source);
   void ProcessPendingEvents() const;
+  void PaintLayers(TBitmap32& Dest);
 
   TGR32_PageCollection* FPageCollection;
   bool FDeleted = false;
@@ -181,6 +188,8 @@ class TGR32_CorePage : public TPersistent, public THistoryRecorder {
   int FRebuildCount = 1;
   QRect FCachedRect;
   QString FErrorString;
+  std::unique_ptr<PhotoPrefetch> FPhotoPrefetch;  // only while the layers paint
+  int FPhotosDecodedAhead = 0;
 };
 
 // Where a picture of size (SourceW, SourceH) lies in a background of (BoxW, BoxH): the whole box

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "raster/blend_p.h"
 #include "raster/parallel.h"
@@ -29,6 +30,12 @@ void TBitmap32::SetSize(int Width, int Height) {
   FBits.shrink_to_fit();
   FWidth = Width;
   FHeight = Height;
+}
+
+void TBitmap32::SwapPixels(TBitmap32& Other) noexcept {
+  std::swap(FWidth, Other.FWidth);
+  std::swap(FHeight, Other.FHeight);
+  FBits.swap(Other.FBits);
 }
 
 TColor32 TBitmap32::PixelS(int X, int Y) const {

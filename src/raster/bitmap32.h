@@ -44,6 +44,8 @@ class TBitmap32 {
   QRect BoundsRect() const { return QRect(0, 0, FWidth, FHeight); }
   virtual void SetSize(int Width, int Height);
   void Delete() { SetSize(0, 0); }
+  // Exchanges size and pixels with Other, without copying them; each keeps its drawing state.
+  void SwapPixels(TBitmap32& Other) noexcept;
 
   // Pixel access. Bits() is Width*Height pixels, row after row. PixelPtr has no range check.
   TColor32* Bits() { return FBits.data(); }

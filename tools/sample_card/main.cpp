@@ -1,8 +1,10 @@
-// velmino-sample-card [--print|--photo] OUT.vpf: builds the sample card through the model and saves it.
-// --print and --photo make the benchmarks' cards instead (printCardRecipe, photoCardRecipe).
+// velmino-sample-card [--print|--photo|--collage] OUT.vpf: builds the sample card through the model and
+// saves it. The options make the benchmarks' cards instead (printCardRecipe, photoCardRecipe,
+// collageCardRecipe).
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 #include "editing/bootstrap.h"
 #include "sample_card.h"
@@ -13,12 +15,14 @@ int main(int argc, char** argv) {
   bootstrapVelmino();
   QStringList Arguments = App.arguments();
   SampleCardRecipe Recipe;
-  if (Arguments.size() == 3 && (Arguments[1] == "--print" || Arguments[1] == "--photo")) {
-    Recipe = Arguments[1] == "--print" ? printCardRecipe() : photoCardRecipe();
+  const std::map<QString, SampleCardRecipe> Recipes{
+      {"--print", printCardRecipe()}, {"--photo", photoCardRecipe()}, {"--collage", collageCardRecipe()}};
+  if (Arguments.size() == 3 && Recipes.contains(Arguments[1])) {
+    Recipe = Recipes.at(Arguments[1]);
     Arguments.removeAt(1);
   }
   if (Arguments.size() != 2) {
-    std::fprintf(stderr, "usage: velmino-sample-card [--print|--photo] OUT.vpf\n");
+    std::fprintf(stderr, "usage: velmino-sample-card [--print|--photo|--collage] OUT.vpf\n");
     return 2;
   }
   QTemporaryDir Assets;

@@ -1,5 +1,7 @@
 #include "sample_card.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -124,6 +126,49 @@ void addPhoto(TGR32_CorePage& Page, const QString& Folder, int Filters) {
   if (Filters > 1) (new TGR32_ContrastFilter(&Photo->Filters()))->SetAmount(40);
 }
 
+QString collagePhoto(const QString& Folder, int Index) { return Folder + QStringLiteral("collage%1.jpg").arg(Index); }
+
+// Photos in two columns, each filling its cell with an automatic crop and casting a shadow.
+void addCollage(TGR32_CorePage& Page, const QString& Folder, int Photos) {
+  const int Rows = (Photos + 1) / 2;
+  const double CellW = 0.9 / 2, CellH = 0.92 / Rows;
+  for (int I = 0; I < Photos; ++I) {
+    const double Left = 0.05 + CellW * (I % 2), Top = 0.04 + CellH * (I / 2);
+    auto* Photo = Page.Layers().Add<TGR32_PictureLayer>();
+    Photo->Picture().SetName(collagePhoto(Folder, I));
+    Photo->SetLocation(pageBox(Page, Left, Top, Left + CellW - 0.02, Top + CellH - 0.02));
+    Photo->Shadow().SetEnable(true);
+    Photo->Shadow().SetAngle(float(kShadowAngle));
+    Photo->Shadow().SetLength(0.5f);
+  }
+}
+
+// Sensor grain of a few levels on every channel: a camera's photo is never smooth, and its detail is
+// what makes a JPEG large and slow to decode.
+void addGrain(QImage& Image, quint32 Seed) {
+  QRandomGenerator Random(Seed);
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = 0; X < Image.width(); ++X) {
+      const quint32 Noise = Random.generate();
+      const auto grain = [Noise](int Channel, int Shift) {
+        return std::clamp(Channel + int((Noise >> Shift) & 15) - 8, 0, 255);
+      };
+      Line[X] = qRgb(grain(qRed(Line[X]), 0), grain(qGreen(Line[X]), 4), grain(qBlue(Line[X]), 8));
+    }
+  }
+}
+
+// Each a grainy landscape of its own size, so that every photo is a file of its own to decode.
+bool drawCollagePhotos(const QString& Folder, const SampleCardRecipe& Recipe) {
+  for (int I = 0; I < Recipe.CollagePhotos; ++I) {
+    QImage Photo = sampleLandscape(Recipe.PhotoWidth - 16 * I, Recipe.PhotoHeight - 8 * I);
+    addGrain(Photo, quint32(I + 1));
+    if (!saveImage(Photo, collagePhoto(Folder, I))) return false;
+  }
+  return true;
+}
+
 void addHeart(TGR32_CorePage& Page, const QString& Folder, double Left, double Top, double Right, double Bottom) {
   auto* Clipart = Page.Layers().Add<TGR32_ClipartLayer>();
   Clipart->Picture().SetName(Folder + "heart.png");
@@ -159,6 +204,12 @@ void addGreeting(TGR32_CorePage& Page) {
   Layer->SetLocation(pageBox(Page, kGreetingLeft, kGreetingTop, kGreetingRight, kGreetingBottom));
 }
 
+bool saveSampleProject(TGR32_VyxProjectView& Project, const QString& Path) {
+  const bool Saved = Project.Save(Path, true);
+  QDir(Project.TempFolder()).removeRecursively();
+  return Saved;
+}
+
 }  // namespace
 
 QImage sampleLandscape(int W, int H) {
@@ -186,13 +237,19 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
                      saveImage(moulding(600, 400), Folder + "moulding.jpg") &&
                      saveImage(windowMask(600, 400), Folder + "window.png") &&
                      saveImage(maskImage(600, 400, roundedRect(QRectF(0, 0, 600, 400), 60)), Folder + "outline.png") &&
-                     saveImage(heart(256), Folder + "heart.png");
+                     saveImage(heart(256), Folder + "heart.png") && drawCollagePhotos(Folder, Recipe);
   if (!Drawn) return false;
 
   TGR32_VyxProjectView Project;
   Project.SetCompanyName(QStringLiteral("Tavrin Software"));
   Project.SetProgramName(QStringLiteral("Velmino-sample-card-%1").arg(QCoreApplication::applicationPid()));
   Project.ClearTemp();
+  if (Recipe.CollagePhotos > 0) {
+    addCollage(*addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg", Recipe), Folder,
+               Recipe.CollagePhotos);
+    addGreeting(*addPage(Project, QStringLiteral("Оборот"), Folder + "paper.jpg", Recipe));
+    return saveSampleProject(Project, Path);
+  }
   TGR32_CorePage* Front = addPage(Project, QStringLiteral("Лицевая сторона"), Folder + "paper.jpg", Recipe);
   addPhoto(*Front, Folder, Recipe.FiltersPerPhoto);
   for (int I = 0; I < Recipe.ClipartsPerPage; ++I) {
@@ -208,7 +265,5 @@ bool makeSampleCard(const QString& Path, const QString& AssetFolder, const Sampl
     addHeart(*Back, Folder, 0.4 + Right, 0.3, 0.6 + Right, 0.6);
   }
   Project.SetActivePage(Front);
-  const bool Saved = Project.Save(Path, true);
-  QDir(Project.TempFolder()).removeRecursively();
-  return Saved;
+  return saveSampleProject(Project, Path);
 }

@@ -32,6 +32,7 @@ struct SampleCardRecipe {
   bool PhotoOnEveryPage = false;  // the back gets a framed photo too
   int FiltersPerPhoto = 1;        // saturation, then contrast
   int ClipartsPerPage = 1;
+  int CollagePhotos = 0;  // a front of this many photos (each its own file) and a back with the greeting
 };
 
 // The benchmark's card: A4 pages at 300 dpi, a 24-megapixel photo on each page with two filters, two
@@ -45,6 +46,13 @@ inline SampleCardRecipe printCardRecipe() {
 inline SampleCardRecipe photoCardRecipe() {
   return {.PageWidthMm = 150, .PageHeightMm = 100, .Dpi = 300, .PhotoWidth = 4000, .PhotoHeight = 3000,
           .PhotoOnEveryPage = true, .FiltersPerPhoto = 1, .ClipartsPerPage = 1};
+}
+
+// The collage benchmark's card: A4 pages at 300 dpi, the front holding six 12-megapixel photos, each
+// with a shadow, the back the greeting.
+inline SampleCardRecipe collageCardRecipe() {
+  return {.PageWidthMm = 210, .PageHeightMm = 297, .Dpi = 300, .PhotoWidth = 4000, .PhotoHeight = 3000,
+          .CollagePhotos = 6};
 }
 
 // The sample photo: sky, sun and two hills, at any size. The sample card shows it; the content library
