@@ -112,12 +112,15 @@ TEST_F(SampleCard, BackCarriesTheHeartAndTheGreeting) {
 }  // namespace
 
 // The whole export (layers, frame and mask, shadow, filters, text, PNG encoding) writes the same
-// files on one thread and on four.
+// files on one thread and on four, also for a collage, whose photos are decoded side by side.
 TEST_F(SampleCard, SameFilesOnOneAndOnFourThreads) {
-  const auto renderOn = [&](int Threads) {
+  SampleCardRecipe Collage;
+  Collage.CollagePhotos = 3;
+  ASSERT_TRUE(makeSampleCard(Dir.filePath("collage.vpf"), Assets.path(), Collage));
+  const auto renderOn = [&](const QString& Card, int Threads) {
     setParallelThreadCount(Threads);
     RenderOptions Options;
-    Options.Project = Dir.filePath("card.vpf");
+    Options.Project = Dir.filePath(Card);
     Options.Output = Dir.filePath(QStringLiteral("threads%1.png").arg(Threads));
     const RenderResult Result = renderProject(Options);
     setParallelThreadCount(0);
@@ -130,7 +133,9 @@ TEST_F(SampleCard, SameFilesOnOneAndOnFourThreads) {
     }
     return Files;
   };
-  const QList<QByteArray> One = renderOn(1), Four = renderOn(4);
-  ASSERT_EQ(2, One.size());
-  EXPECT_TRUE(One == Four);
+  for (const QString Card : {QStringLiteral("card.vpf"), QStringLiteral("collage.vpf")}) {
+    const QList<QByteArray> One = renderOn(Card, 1), Four = renderOn(Card, 4);
+    ASSERT_EQ(2, One.size()) << Card.toStdString();
+    EXPECT_TRUE(One == Four) << Card.toStdString();
+  }
 }
