@@ -27,14 +27,13 @@ int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
   if (argc < 4) return usage();
   const QString InPath = QString::fromLocal8Bit(argv[1]), OutPath = QString::fromLocal8Bit(argv[2]);
-  QString Problem;
-  const std::optional<DecodedImage> In = readImageFile(InPath, imageFormatForExtension(imageFileExtension(InPath)), {}, {}, &Problem);
-  if (!In) {
-    std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(Problem));
+  // Read as a layer reads its photo: straight into the bitmap's pixels.
+  TGR32_Bitmap Buffer;
+  QRect Source;
+  if (!Buffer.LoadImageEnCrop(InPath, {}, {0, 0, 1, 1}, Source)) {
+    std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(missingFileReason(InPath)));
     return 1;
   }
-  TGR32_Bitmap Buffer;
-  Buffer.AssignImage(In->Image);
   const QString Name = QString::fromLatin1(argv[3]);
   if (Name == QLatin1String("blur")) {
     if (argc < 5) return usage();

@@ -158,9 +158,8 @@ std::optional<DecodedImage> readRaster(const QString& Path, const QByteArray& Fo
                                        QString& Problem) {
   // Common TIFF layouts straight through libtiff: Qt's plugin costs as much again in conversions.
   if (Format == "tiff") {
-    if (std::optional<QImage> Tiff = readSimpleTiff(Path, kMaxImagePixels)) {
-      const bool HasAlpha = Tiff->hasAlphaChannel();
-      return decoded(std::move(*Tiff), HasAlpha, Problem);
+    if (std::optional<SimpleTiffPage> Tiff = readSimpleTiff(Path, kMaxImagePixels)) {
+      return decoded(std::move(Tiff->Image), Tiff->HasAlpha, Problem);
     }
   }
   QImageReader Reader(Path, Format);
@@ -239,6 +238,17 @@ std::optional<DecodedPart> readImagePart(const QString& Path, const QByteArray& 
     if (!Why.isEmpty()) {
       if (Problem) *Problem = Why;
       return std::nullopt;
+    }
+  }
+  // A TIFF page of a common layout is read into the caller's memory too.
+  if (Format == "tiff" && Target && QFileInfo(Path).isFile()) {
+    if (std::optional<SimpleTiffPage> Tiff = readSimpleTiff(Path, kMaxImagePixels, Target)) {
+      QString Why;
+      std::optional<DecodedImage> Page = decoded(std::move(Tiff->Image), Tiff->HasAlpha, Why);
+      if (!Page && Problem) *Problem = Why;
+      if (!Page) return std::nullopt;
+      const QSize Size = Page->Image.size();
+      return DecodedPart{std::move(*Page), QRect(QPoint(0, 0), Size), Size};
     }
   }
   // Any other file (or a rotated or unusual JPEG) is read whole.

@@ -124,24 +124,27 @@ QImage::Format simpleLayout(TIFF* File) {
 }
 
 
-std::optional<QImage> readPage(TIFF* File, qint64 MaxPixels) {
+std::optional<SimpleTiffPage> readPage(TIFF* File, qint64 MaxPixels, const TiffPageTarget& Target) {
   const QImage::Format Format = simpleLayout(File);
   const uint32_t Width = field<uint32_t>(File, TIFFTAG_IMAGEWIDTH, 0);
   const uint32_t Height = field<uint32_t>(File, TIFFTAG_IMAGELENGTH, 0);
+  const bool WithAlpha = Format != QImage::Format_RGB32;
   if (Format == QImage::Format_Invalid || Width < 1 || Height < 1 || qint64(Width) * Height > MaxPixels ||
-      Width > uint32_t(std::numeric_limits<int>::max() / 4) || Height > uint32_t(std::numeric_limits<int>::max())) {
+      Width > uint32_t(std::numeric_limits<int>::max() / 4) || Height > uint32_t(std::numeric_limits<int>::max()) ||
+      TIFFScanlineSize(File) != tmsize_t(Width) * (WithAlpha ? 4 : 3)) {
     return std::nullopt;
   }
-  QImage Image(int(Width), int(Height), Format);
-  const bool WithAlpha = Format != QImage::Format_RGB32;
-  if (Image.isNull() || TIFFScanlineSize(File) != tmsize_t(Width) * (WithAlpha ? 4 : 3)) return std::nullopt;
   // Line by line into the pixels the program works with, so that no second copy of the page is made.
+  const QSize Size{int(Width), int(Height)};
+  const bool IntoTarget = Target && Format != QImage::Format_ARGB32_Premultiplied;
+  QImage Image = IntoTarget ? Target(Size) : QImage(Size, Format);
+  if (Image.isNull() || Image.size() != Size || Image.depth() != 32) return std::nullopt;
   std::vector<uint8_t> Line(std::size_t(TIFFScanlineSize(File)));
   for (uint32_t Y = 0; Y < Height; ++Y) {
     if (TIFFReadScanline(File, Line.data(), Y, 0) < 0) return std::nullopt;
     bytesToPixels(Line.data(), int(Width), WithAlpha, reinterpret_cast<QRgb*>(Image.scanLine(int(Y))));
   }
-  return Image;
+  return SimpleTiffPage{std::move(Image), WithAlpha};
 }
 
 }  // namespace
@@ -168,7 +171,7 @@ bool writeSinglePageTiff(const QString& Path, const QImage& Image, bool Alpha) {
   return writeTiffAtomically(Path, [&](TIFF* File) { return writeUncompressedPage(File, Pixels, Alpha); });
 }
 
-std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels) {
+std::optional<SimpleTiffPage> readSimpleTiff(const QString& Path, qint64 MaxPixels, const TiffPageTarget& Target) {
   // A file this reader declines goes on to the general reader: its complaints are not reported.
   TIFFOpenOptions* Options = TIFFOpenOptionsAlloc();
   const TIFFErrorHandlerExtR Quiet = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
@@ -177,7 +180,7 @@ std::optional<QImage> readSimpleTiff(const QString& Path, qint64 MaxPixels) {
   TIFF* File = TIFFOpenExt(QFile::encodeName(Path).constData(), "r", Options);
   TIFFOpenOptionsFree(Options);
   if (!File) return std::nullopt;
-  std::optional<QImage> Image = readPage(File, MaxPixels);
+  std::optional<SimpleTiffPage> Page = readPage(File, MaxPixels, Target);
   TIFFClose(File);
-  return Image;
+  return Page;
 }

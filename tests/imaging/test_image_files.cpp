@@ -456,14 +456,27 @@ TEST_F(ImageFilesTest, TiffLayoutsReadAsStraightArgb) {
     const QString File = path("layout.tif");
     ASSERT_TRUE(writeTiffLayout(File, L));
     EXPECT_EQ(readSimpleTiff(File, 100).has_value(), L.Direct);
-    const std::optional<DecodedImage> Read = readImageFile(File, "tiff");
-    ASSERT_TRUE(Read);
-    EXPECT_EQ(Read->Image.size(), QSize(3, 2));
-    EXPECT_EQ(Read->Image.format(), QImage::Format_ARGB32);
-    EXPECT_EQ(Read->HasAlpha, L.HasAlpha);
-    for (const QPoint& P : {QPoint(0, 0), QPoint(2, 1)}) {
-      EXPECT_LE(channelDistance(Read->Image.pixel(P), L.Expected), 1) << P.x() << "," << P.y();
-      EXPECT_EQ(qAlpha(Read->Image.pixel(P)), qAlpha(L.Expected));
+    // Read whole, and read as a layer reads its photo: straight pixels into the caller's memory.
+    const std::optional<DecodedImage> Whole = readImageFile(File, "tiff");
+    ASSERT_TRUE(Whole);
+    std::vector<QRgb> Memory;
+    const auto Target = [&Memory](const QSize& Size) {
+      Memory.resize(std::size_t(Size.width()) * Size.height());
+      return QImage(reinterpret_cast<uchar*>(Memory.data()), Size.width(), Size.height(), QImage::Format_ARGB32);
+    };
+    const auto WholePage = [](const QSize& Size) { return QRect(QPoint(0, 0), Size); };
+    const std::optional<DecodedPart> Part = readImagePart(File, "tiff", {}, WholePage, Target);
+    ASSERT_TRUE(Part);
+    const bool InMemory = Part->Decoded.Image.constBits() == reinterpret_cast<const uchar*>(Memory.data());
+    EXPECT_EQ(InMemory, L.Direct && L.Extra != EXTRASAMPLE_ASSOCALPHA);
+    for (const DecodedImage* Read : {&*Whole, &Part->Decoded}) {
+      EXPECT_EQ(Read->Image.size(), QSize(3, 2));
+      EXPECT_EQ(Read->Image.format(), QImage::Format_ARGB32);
+      EXPECT_EQ(Read->HasAlpha, L.HasAlpha);
+      for (const QPoint& P : {QPoint(0, 0), QPoint(2, 1)}) {
+        EXPECT_LE(channelDistance(Read->Image.pixel(P), L.Expected), 1) << P.x() << "," << P.y();
+        EXPECT_EQ(qAlpha(Read->Image.pixel(P)), qAlpha(L.Expected));
+      }
     }
   }
   // Not a TIFF at all: nothing, whichever reader tries.
