@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -320,22 +321,68 @@ class SharpenPass {
   int divisorRows = -1;
 };
 
-// Writes each result row over its source row. The source rows still needed (rows y - r .. y, which
-// leave the window later) are kept in a ring of r + 1 rows; the rows below y are still untouched.
+// A band of rows [Y0, Y1) and copies of the source rows it reads from its neighbours, which write
+// over them meanwhile: up to R rows above it and R rows below.
+struct SharpenBand {
+  int Y0 = 0, Y1 = 0;
+  int AboveTop = 0;  // the first row held in Above
+  std::vector<TColor32> Above, Below;
+
+  SharpenBand(const TBitmap32& Buffer, int First, int End, int R)
+      : Y0(First), Y1(End), AboveTop(std::max(0, First - R)) {
+    const auto rows = [&](int From, int To) {
+      return std::vector<TColor32>(Buffer.ScanLine(0) + std::size_t(From) * Buffer.Width(),
+                                   Buffer.ScanLine(0) + std::size_t(To) * Buffer.Width());
+    };
+    Above = rows(AboveTop, Y0);
+    Below = rows(Y1, std::min(Buffer.Height(), Y1 + R));
+  }
+  // Source row Y of a row outside the band, or of one inside it that the band has not written yet.
+  const TColor32* source(const TBitmap32& Buffer, int Y) const {
+    if (Y < Y0) return Above.data() + std::size_t(Y - AboveTop) * Buffer.Width();
+    if (Y >= Y1) return Below.data() + std::size_t(Y - Y1) * Buffer.Width();
+    return Buffer.ScanLine(Y);
+  }
+};
+
+// Writes each result row of the band over its source row. The band's source rows still needed (rows
+// y - r .. y, which leave the window later) are kept in a ring of r + 1 rows; the rows below y are
+// still untouched.
 template <class Sums>
-void sharpenWith(TBitmap32& Buffer, int R, int Intensity) {
+void sharpenBand(TBitmap32& Buffer, const SharpenBand& Band, int R, int Intensity) {
   const int W = Buffer.Width(), H = Buffer.Height();
   const std::size_t Ring = std::size_t(std::min(R, H - 1)) + 1;
   std::vector<TColor32> Source(Ring * std::size_t(W));
   const auto Saved = [&](int Y) { return Source.data() + std::size_t(Y) % Ring * std::size_t(W); };
   SharpenPass<Sums> Pass(W, R, Intensity);
-  for (int Y = 0; Y <= std::min(H - 1, R); ++Y) Pass.addRow(Buffer.ScanLine(Y), 1);
-  for (int Y = 0; Y < H; ++Y) {
+  for (int Y = std::max(0, Band.Y0 - R); Y <= std::min(H - 1, Band.Y0 + R); ++Y)
+    Pass.addRow(Band.source(Buffer, Y), 1);
+  for (int Y = Band.Y0; Y < Band.Y1; ++Y) {
     std::copy(Buffer.ScanLine(Y), Buffer.ScanLine(Y) + W, Saved(Y));
     Pass.row(Saved(Y), Buffer.ScanLine(Y), std::min(H - 1, Y + R) - std::max(0, Y - R) + 1);
-    if (Y - R >= 0) Pass.addRow(Saved(Y - R), -1);
-    if (Y + R + 1 < H) Pass.addRow(Buffer.ScanLine(Y + R + 1), 1);
+    if (Y - R >= 0) Pass.addRow(Y - R < Band.Y0 ? Band.source(Buffer, Y - R) : Saved(Y - R), -1);
+    if (Y + R + 1 < H) Pass.addRow(Band.source(Buffer, Y + R + 1), 1);
   }
+}
+
+// Bands of rows side by side. The sums are exact integers, so a band that starts its window sums
+// afresh gives the same pixels as one pass from the top. Bands are at least 8 r rows high, so the
+// copies of their neighbours' rows stay below a quarter of the picture.
+template <class Sums>
+void sharpenWith(TBitmap32& Buffer, int R, int Intensity) {
+  const int H = Buffer.Height();
+  const int Rows = std::max(parallelRowBand(Buffer.Width()), 8 * R);
+  const int Count = (H + Rows - 1) / Rows;
+  std::vector<std::optional<SharpenBand>> Bands(static_cast<std::size_t>(Count));
+  const std::int64_t Work = std::int64_t(Buffer.Width()) * H;
+  // Every band copies its neighbours' rows before any band writes.
+  parallelFor(Count, 1, Work / 8, [&](int Begin, int End) {
+    for (int B = Begin; B < End; ++B)
+      Bands[std::size_t(B)].emplace(Buffer, B * Rows, std::min(H, (B + 1) * Rows), R);
+  });
+  parallelFor(Count, 1, Work, [&](int Begin, int End) {
+    for (int B = Begin; B < End; ++B) sharpenBand<Sums>(Buffer, *Bands[std::size_t(B)], R, Intensity);
+  });
 }
 
 }  // namespace

@@ -304,6 +304,8 @@ TEST(ColourFilters, SharpenMatchesTheFullWindowScan) {
       {1, 1, 20, 10, 0, 255},    {1, 9, 20, 3, 0, 255},     {9, 1, 20, 3, 0, 255},   {13, 9, 20, 0, 0, 255},
       {13, 9, 7, 2, 0, 255},     {40, 31, 20, 10, 0, 255},  {40, 31, -15, 5, 0, 255}, {40, 31, 33, 25, 0, 255},
       {23, 17, 0, 4, 0, 255},    {6, 50, 20, 11, 0, 255},
+      // Wide enough to be cut into bands of rows that start their sums afresh.
+      {2600, 45, 20, 3, 0, 255}, {2600, 60, 25, 5, 0, 255}, {4100, 30, 20, 7, 0, 255},
       // Windows near the largest that packs its sums, at the top of the channel range, and beyond it.
       {90, 90, 20, 89, 250, 255}, {92, 91, 20, 91, 250, 255}, {30, 20, 20, 2147483647, 0, 255},
   };
