@@ -322,7 +322,8 @@ class SharpenPass {
 };
 
 // A band of rows [Y0, Y1) and copies of the source rows it reads from its neighbours, which write
-// over them meanwhile: up to R rows above it and R rows below.
+// over them meanwhile: up to R rows above it and R + 1 below (the last enters the sums after the
+// band's last row).
 struct SharpenBand {
   int Y0 = 0, Y1 = 0;
   int AboveTop = 0;  // the first row held in Above
@@ -335,7 +336,7 @@ struct SharpenBand {
                                    Buffer.ScanLine(0) + std::size_t(To) * Buffer.Width());
     };
     Above = rows(AboveTop, Y0);
-    Below = rows(Y1, std::min(Buffer.Height(), Y1 + R));
+    Below = rows(Y1, std::min(Buffer.Height(), Y1 + R + 1));
   }
   // Source row Y of a row outside the band, or of one inside it that the band has not written yet.
   const TColor32* source(const TBitmap32& Buffer, int Y) const {
