@@ -50,7 +50,12 @@ figures() {
 }
 
 # The environment and limits of every run of a target.
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" TMPDIR="$scratch" QT_QPA_PLATFORM=offscreen
+# Allocation stacks of two frames: the sanitizer keeps every distinct allocation stack for the life of
+# the process, and walking past Qt's frames (built without frame pointers) reads stray values as frames,
+# so deeper stacks keep coming out new and the process grows by about 0.7 kB a run until it passes the
+# memory limit. Two frames still name the allocating function, and the fontconfig suppression matches.
+export ASAN_OPTIONS="malloc_context_size=2" LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" TMPDIR="$scratch" \
+  QT_QPA_PLATFORM=offscreen
 limits="-timeout=$timeout_s -rss_limit_mb=$rss_limit_mb -malloc_limit_mb=$malloc_limit_mb"
 
 # One run of TARGET for up to SECONDS at the lowest priority; sets status, elapsed and log, and
