@@ -104,17 +104,38 @@ QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet) {
   return sheetSizeOf(Project, Sheet, [](const TGR32_CorePage& Page) { return Page.GetSize(); });
 }
 
+namespace {
+
+// Page Page of the sheet's Pages at its place in Target, at the project's current quality.
+bool drawPageOfSheet(const std::vector<TGR32_CorePage*>& Pages, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+                     std::size_t Page, QString* Error) {
+  if (Pages.size() == 1) {
+    return paintWithBleed(*Pages[0], Bitmap, Target, QMargins(Bleed, Bleed, Bleed, Bleed), Error);
+  }
+  const auto [Left, Right] = halves(Target);
+  if (Page == 0) return paintWithBleed(*Pages[0], Bitmap, Left, QMargins(Bleed, Bleed, 0, Bleed), Error);
+  return paintWithBleed(*Pages[1], Bitmap, Right, QMargins(0, Bleed, Bleed, Bleed), Error);
+}
+
+}  // namespace
+
 bool DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
                int Sheet, QString* Error) {
   const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);
   if (Pages.empty()) return true;
   ReleaseQuality Quality(Project, Mode != pmPreview);
-  if (Pages.size() == 1) {
-    return paintWithBleed(*Pages[0], Bitmap, Target, QMargins(Bleed, Bleed, Bleed, Bleed), Error);
+  for (std::size_t Page = 0; Page < Pages.size(); ++Page) {
+    if (!drawPageOfSheet(Pages, Target, Bitmap, Bleed, Page, Error)) return false;
   }
-  const auto [Left, Right] = halves(Target);
-  return paintWithBleed(*Pages[0], Bitmap, Left, QMargins(Bleed, Bleed, 0, Bleed), Error) &&
-         paintWithBleed(*Pages[1], Bitmap, Right, QMargins(0, Bleed, Bleed, Bleed), Error);
+  return true;
+}
+
+bool DrawSheetPage(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+                   int Sheet, int Page, QString* Error) {
+  const std::vector<TGR32_CorePage*> Pages = SheetPages(Project, Sheet);
+  if (Page < 0 || std::size_t(Page) >= Pages.size()) return false;
+  ReleaseQuality Quality(Project, Mode != pmPreview);
+  return drawPageOfSheet(Pages, Target, Bitmap, Bleed, std::size_t(Page), Error);
 }
 
 bool DrawSheetPreview(TGR32_CoreProject& Project, int Sheet, TBitmap32& Bitmap, bool BlankImages, QString* Error) {

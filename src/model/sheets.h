@@ -32,6 +32,12 @@ QSize SheetDesignSize(const TGR32_CoreProject& Project, int Sheet);
 // sheet is then incomplete), with the page and the reason in Error when given.
 bool DrawSheet(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
                int Sheet, QString* Error = nullptr);
+// Draws one page of a sheet as DrawSheet draws it, at its place in Target: Page 0 is the left page of
+// a folded card's sheet (or the only page of a flat card's), 1 the right one. Nothing else of Bitmap
+// is touched, so the pages of a sheet may be drawn one by one, in either order, or into bitmaps of
+// their own that hold their place. False as for DrawSheet, also for a page the sheet does not have.
+bool DrawSheetPage(TGR32_CoreProject& Project, TPrintMode Mode, const QRect& Target, TBitmap32& Bitmap, int Bleed,
+                   int Sheet, int Page, QString* Error = nullptr);
 // Draws the sheet over the whole bitmap at the current quality, with a black fold line on a folded
 // card; BlankImages draws placeholder images instead of photos (template previews). False as for
 // DrawSheet.

@@ -11,12 +11,14 @@
 #include <functional>
 
 #include "../model/test_page_layer.h"
+#include "model/image_layer_picture.h"
 #include "model/page.h"
 #include "model/page_collection.h"
 #include "model/project.h"
 #include "library/folder_manager.h"
 #include "library/preset_manager.h"
 #include "library/print_paper.h"
+#include "raster/parallel.h"
 #include "render_job.h"
 #include "test_support.h"
 
@@ -215,6 +217,59 @@ TEST_F(RenderTool, DamagedImagesAreNamedInTheWarnings) {
   EXPECT_TRUE(Result.Missing.front().endsWith(".jpg (damaged: the file is cut short)"))
       << Result.Missing.front().toStdString();
   EXPECT_FALSE(Result.Missing.front().contains('/')) << Result.Missing.front().toStdString();
+}
+
+// The two pages of a folded card's sheet are drawn at once when there are threads for them (the left
+// page from a copy of the card): the same files as on one thread, for the whole card, one sheet and
+// with bleed, and an image that cannot be read is named once, as inside the card.
+TEST_F(RenderTool, FoldedCardsAreTheSameFilesOnOneAndOnFourThreads) {
+  QImage Photo(97, 61, QImage::Format_RGB32);
+  for (int Y = 0; Y < Photo.height(); ++Y) {
+    for (int X = 0; X < Photo.width(); ++X) Photo.setPixel(X, Y, qRgb(X * 2, (X * Y * 37) % 256, Y * 4));
+  }
+  const QString Png = Dir.filePath("photo.png"), Cut = Dir.filePath("cut.jpg");
+  ASSERT_TRUE(Photo.save(Png) && Photo.save(Cut));
+  QFile File(Cut);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite) && File.resize(File.size() / 2));
+  File.close();
+  int Index = 0;
+  // Photos at fractions of a pixel, turned and shadowed; page 3, the left of the outside, has the cut one.
+  const QString Card = makeCard(4, "folded.vpf", [&](TGR32_CorePage& Page) {
+    auto* Layer = Page.Layers().Add<TGR32_PictureLayer>();
+    Layer->Picture().SetName(Index == 3 ? Cut : Png);
+    Layer->SetLocation({17.3f + float(Index), 11.6f, 190.7f, 131.2f});
+    Layer->SetAngle(7.5f * float(Index + 1));
+    Layer->Shadow().SetEnable(true);
+    ++Index;
+  });
+  struct Run {
+    QList<QByteArray> Files;
+    QStringList Missing;
+  };
+  const auto renderOn = [&](int Threads, const QStringList& Extra) {
+    setParallelThreadCount(Threads);
+    const QString Output = Dir.filePath(QStringLiteral("out/t%1.png").arg(Threads));
+    const RenderResult Result = render(QStringList{Card, "-o", Output} + Extra);
+    setParallelThreadCount(0);
+    EXPECT_TRUE(Result.Ok) << Result.Error.toStdString();
+    Run Done{{}, Result.Missing};
+    for (const QString& Name : Result.Written) {
+      QFile Written(Name);
+      EXPECT_TRUE(Written.open(QIODevice::ReadOnly)) << Name.toStdString();
+      Done.Files << Written.readAll();
+    }
+    return Done;
+  };
+  for (const QStringList& Extra : {QStringList(), QStringList{"--sheet", "0"}, QStringList{"--bleed", "2"}}) {
+    SCOPED_TRACE(Extra.join(' ').toStdString());
+    const Run One = renderOn(1, Extra), Four = renderOn(4, Extra);
+    ASSERT_EQ(One.Files.size(), Extra.contains("--sheet") ? 1 : 2);
+    EXPECT_TRUE(One.Files == Four.Files);
+    // The process lists a failed file once: only the first runs report it.
+    if (!Extra.isEmpty()) continue;
+    ASSERT_EQ(Four.Missing.size(), 1) << Four.Missing.join('\n').toStdString();
+    EXPECT_FALSE(Four.Missing.front().contains('/')) << Four.Missing.front().toStdString();
+  }
 }
 
 TEST_F(RenderTool, UnreadableProjectIsAnError) {

@@ -133,7 +133,7 @@ TEST_F(SampleCard, SameFilesOnOneAndOnFourThreads) {
     }
     return Files;
   };
-  for (const QString Card : {QStringLiteral("card.vpf"), QStringLiteral("collage.vpf")}) {
+  for (const QString& Card : {QStringLiteral("card.vpf"), QStringLiteral("collage.vpf")}) {
     const QList<QByteArray> One = renderOn(Card, 1), Four = renderOn(Card, 4);
     ASSERT_EQ(2, One.size()) << Card.toStdString();
     EXPECT_TRUE(One == Four) << Card.toStdString();

@@ -74,6 +74,10 @@ QString sizeProblem(const TGR32_CoreProject& Project, int Sheet, const QSize& Si
   return {};
 }
 
+bool drawsPagesTogether(const TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet);
+bool drawPagesTogether(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, int Bleed,
+                       TBitmap32& Bitmap, QString& Error);
+
 // Draws the sheet; nothing on failure, with Error naming the sheet or page and saying why.
 std::unique_ptr<TGR32_Bitmap> drawSheet(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet,
                                         QString& Error) {
@@ -85,7 +89,10 @@ std::unique_ptr<TGR32_Bitmap> drawSheet(TGR32_CoreProject& Project, const Render
   Bitmap->Clear(clWhite32);
   const int Bleed = int(std::nearbyint(Options.BleedMm / 25.4 * sheetDpi(Project, Sheet, Options.Dpi)));
   QString PageError;
-  if (!DrawSheet(Project, pmPrint, Bitmap->BoundsRect(), *Bitmap, Bleed, Sheet, &PageError)) {
+  const bool Drawn = drawsPagesTogether(Project, Options, Sheet)
+                         ? drawPagesTogether(Project, Options, Sheet, Bleed, *Bitmap, PageError)
+                         : DrawSheet(Project, pmPrint, Bitmap->BoundsRect(), *Bitmap, Bleed, Sheet, &PageError);
+  if (!Drawn) {
     Error = QStringLiteral("sheet %1: %2").arg(Sheet).arg(PageError);
     return nullptr;
   }
@@ -106,8 +113,9 @@ QString saveSheet(const TGR32_Bitmap& Bitmap, const RenderOptions& Options, int 
 // removes them only between writes.
 struct Leftovers {
   std::mutex Lock;
-  QStringList Folders;  // one for the card, one for each copy drawing a sheet of it on another thread
+  QStringList Folders;  // one for the card, one for each copy drawing a sheet or page of it on another thread
   QStringList Files;
+  QStringList Used;  // every temporary folder so far, to name the card's images as inside the card
 };
 
 Leftovers& leftovers() {
@@ -197,9 +205,14 @@ class SheetFiles {
   std::future<QString> FSaving;
 };
 
-// Path as inside the card when it lies in one of the run's temporary folders.
-QString nameInCard(const QString& Path, const QStringList& TempFolders) {
-  for (const QString& Folder : TempFolders) {
+// Path as inside the card when it lies in one of the temporary folders the card was unpacked into.
+QString nameInCard(const QString& Path) {
+  QStringList Folders;
+  {
+    const LeftoversLock Lock(leftovers().Lock);
+    Folders = leftovers().Used;
+  }
+  for (const QString& Folder : Folders) {
     if (Path.startsWith(Folder)) return Path.mid(Folder.size());
   }
   return Path;
@@ -207,10 +220,10 @@ QString nameInCard(const QString& Path, const QStringList& TempFolders) {
 
 // Images of the project that could not be read, named as inside the project, with the reason; each
 // once, though copies of the card drawing other sheets miss it too.
-QStringList missingSince(qsizetype Before, const QStringList& TempFolders) {
+QStringList missingSince(qsizetype Before) {
   QStringList Lines;
   for (const QString& Path : missingFileList().mid(Before)) {
-    const QString Name = nameInCard(Path, TempFolders);
+    const QString Name = nameInCard(Path);
     const QString Reason = missingFileReason(Path);
     Lines << (Reason.isEmpty() ? Name : Name + QStringLiteral(" (") + Reason + ')');
   }
@@ -225,35 +238,39 @@ bool loadRenderProject(TGR32_CoreProject& Project, const QString& File) {
   return Project.Load(File, true);
 }
 
-// A sheet drawn from a copy of the card on a thread of its own: the picture, or the error, and the
-// copy's temporary folder (to name missing images as inside the card).
+// Runs Draw(Copy) on a copy of the card loaded from its file into a temporary folder of its own, for a
+// thread of its own: a project is never shared between threads. The error (the copy's failure to load,
+// or what Draw returns) names the card's files as inside the card.
+template <class Draw>
+QString onCopyOfCard(const RenderOptions& Options, const QString& Name, const Draw& draw) {
+  TGR32_VyxProjectView Copy;
+  prepareRenderProject(Copy, Name, renderDataFolder(Options));
+  const RenderTemporaryFolder Temporary(Copy);
+  QString Error = loadRenderProject(Copy, Options.Project) ? draw(Copy) : Copy.ErrorString();
+  return Error.replace(Copy.TempFolder(), QString());
+}
+
+// A sheet drawn from a copy of the card: the picture, or the error.
 struct SheetOfCopy {
   std::unique_ptr<TGR32_Bitmap> Bitmap;
   QString Error;
-  QString TempFolder;
 };
 
 SheetOfCopy drawSheetOfCopy(const RenderOptions& Options, int Sheet) {
   SheetOfCopy Result;
-  TGR32_VyxProjectView Copy;
-  prepareRenderProject(Copy, QStringLiteral("Velmino-render-sheet%1").arg(Sheet), renderDataFolder(Options));
-  const RenderTemporaryFolder Temporary(Copy);
-  Result.TempFolder = Copy.TempFolder();
-  if (loadRenderProject(Copy, Options.Project)) {
-    Result.Bitmap = drawSheet(Copy, Options, Sheet, Result.Error);
-  } else {
-    Result.Error = Copy.ErrorString();
-  }
-  Result.Error.replace(Result.TempFolder, QString());
+  const QString Name = QStringLiteral("Velmino-render-sheet%1").arg(Sheet);
+  Result.Error = onCopyOfCard(Options, Name, [&](TGR32_CoreProject& Copy) {
+    QString Error;
+    Result.Bitmap = drawSheet(Copy, Options, Sheet, Error);
+    return Error;
+  });
   return Result;
 }
 
 // Every sheet of the card at once: the first from Project here, each other one from a copy of the card
 // loaded from its file on a thread of its own, since a project is not shared between threads. The
-// sheets are the same bits as drawn one after another. Adds the copies' temporary folders to
-// TempFolders; the error, or empty with Written filled.
-QString renderSheetsTogether(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written,
-                             QStringList& TempFolders) {
+// sheets are the same bits as drawn one after another. The error, or empty with Written filled.
+QString renderSheetsTogether(TGR32_CoreProject& Project, const RenderOptions& Options, QStringList& Written) {
   const int Count = SheetCount(Project);
   std::vector<std::future<SheetOfCopy>> Others;
   for (int Sheet = 1; Sheet < Count; ++Sheet) {
@@ -265,7 +282,6 @@ QString renderSheetsTogether(TGR32_CoreProject& Project, const RenderOptions& Op
   if (!Files.write(Project, Options, 0, SheetFileName(Options.Output, 0), Error)) return fail();
   for (int Sheet = 1; Sheet < Count; ++Sheet) {
     SheetOfCopy Drawn = Others[std::size_t(Sheet - 1)].get();
-    TempFolders << Drawn.TempFolder;
     Error = Drawn.Error;
     if (!Files.add(std::move(Drawn.Bitmap), Options, Sheet, SheetFileName(Options.Output, Sheet), Error)) return fail();
   }
@@ -280,6 +296,41 @@ QString renderSheetsTogether(TGR32_CoreProject& Project, const RenderOptions& Op
 bool drawsSheetsTogether(const TGR32_CoreProject& Project, const RenderOptions& Options) {
   return !Options.Work && Options.Paper.isEmpty() && Options.Sheet < 0 && SheetCount(Project) > 1 &&
          parallelThreadCount() > 1;
+}
+
+// Whether the two pages of a folded card's sheet are drawn at once, the left one from a copy of the
+// card: the card is as in its file (nothing changed it in memory), and every sheet drawn at the same
+// time still has a thread for each of its pages.
+bool drawsPagesTogether(const TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet) {
+  if (Options.Work || SheetPages(Project, Sheet).size() != 2) return false;
+  const int SheetsAtOnce = drawsSheetsTogether(Project, Options) ? SheetCount(Project) : 1;
+  return parallelThreadCount() >= 2 * SheetsAtOnce;
+}
+
+// The two pages of a sheet at once: the right one here, the left one from a copy of the card on a
+// thread of its own, into a bitmap of the left half's size. The left page keeps its place there (the
+// sheet starts at 0, 0), so its pixels are those DrawSheet gives; they are then copied into the sheet.
+// On failure the left page's error comes first, as DrawSheet draws it first.
+bool drawPagesTogether(TGR32_CoreProject& Project, const RenderOptions& Options, int Sheet, int Bleed,
+                       TBitmap32& Bitmap, QString& Error) {
+  const QRect Target = Bitmap.BoundsRect();
+  TBitmap32 Left(Target.width() / 2, Target.height());
+  Left.Clear(clWhite32);
+  const QString Name = QStringLiteral("Velmino-render-sheet%1-left").arg(Sheet);
+  std::future<QString> LeftError = std::async(std::launch::async, [&] {
+    return onCopyOfCard(Options, Name, [&](TGR32_CoreProject& Copy) {
+      QString PageError;
+      return DrawSheetPage(Copy, pmPrint, Target, Left, Bleed, Sheet, 0, &PageError) ? QString() : PageError;
+    });
+  });
+  const bool RightDrawn = DrawSheetPage(Project, pmPrint, Target, Bitmap, Bleed, Sheet, 1, &Error);
+  if (QString Failed = LeftError.get(); !Failed.isEmpty()) {
+    Error = Failed;
+    return false;
+  }
+  if (!RightDrawn) return false;
+  for (int Y = 0; Y < Left.Height(); ++Y) std::copy_n(Left.ScanLine(Y), Left.Width(), Bitmap.ScanLine(Y));
+  return true;
 }
 
 // Parses a number option: finite, in [Min, Max], and whole for whole-number options.
@@ -529,6 +580,7 @@ RenderTemporaryFolder::RenderTemporaryFolder(TGR32_CoreProject& Project) {
   Project.ClearTemp();
   FFolder = Project.TempFolder();
   leftovers().Folders << FFolder;
+  if (!leftovers().Used.contains(FFolder)) leftovers().Used << FFolder;
 }
 
 RenderTemporaryFolder::~RenderTemporaryFolder() {
@@ -572,13 +624,12 @@ RenderResult renderProject(const RenderOptions& Options) {
     const RenderTemporaryFolder Temporary(Project);
     const qsizetype MissingBefore = missingFileList().size();
     RenderResult Result;
-    QStringList TempFolders{Project.TempFolder()};
     if (!loadRenderProject(Project, Options.Project)) {
       Result.Error = Project.ErrorString();
     } else if (SheetCount(Project) == 0) {
       Result.Error = QStringLiteral("%1: the card has no sheets (it needs two or four pages)").arg(Options.Project);
     } else if (drawsSheetsTogether(Project, Options)) {
-      Result.Error = renderSheetsTogether(Project, Options, Result.Written, TempFolders);
+      Result.Error = renderSheetsTogether(Project, Options, Result.Written);
     } else {
       TProjectSheets Sheets(Project, pmMaket);
       Result.Error = Options.Work             ? Options.Work(Project)
@@ -588,7 +639,7 @@ RenderResult renderProject(const RenderOptions& Options) {
     Result.Ok = Result.Error.isEmpty();
     // Files of the card are named as inside it, not by where they were unpacked.
     Result.Error.replace(Project.TempFolder(), QString());
-    Result.Missing = missingSince(MissingBefore, TempFolders);
+    Result.Missing = missingSince(MissingBefore);
     return Result;
   } catch (...) {
     return failure(QStringLiteral("%1: %2").arg(Options.Project, QString::fromStdString(currentFailureReason())));
