@@ -206,12 +206,7 @@ class SheetFiles {
 };
 
 // Path as inside the card when it lies in one of the temporary folders the card was unpacked into.
-QString nameInCard(const QString& Path) {
-  QStringList Folders;
-  {
-    const LeftoversLock Lock(leftovers().Lock);
-    Folders = leftovers().Used;
-  }
+QString nameInCard(const QString& Path, const QStringList& Folders) {
   for (const QString& Folder : Folders) {
     if (Path.startsWith(Folder)) return Path.mid(Folder.size());
   }
@@ -221,9 +216,14 @@ QString nameInCard(const QString& Path) {
 // Images of the project that could not be read, named as inside the project, with the reason; each
 // once, though copies of the card drawing other sheets miss it too.
 QStringList missingSince(qsizetype Before) {
+  QStringList Folders;
+  {
+    const LeftoversLock Lock(leftovers().Lock);
+    Folders = leftovers().Used;
+  }
   QStringList Lines;
   for (const QString& Path : missingFileList().mid(Before)) {
-    const QString Name = nameInCard(Path);
+    const QString Name = nameInCard(Path, Folders);
     const QString Reason = missingFileReason(Path);
     Lines << (Reason.isEmpty() ? Name : Name + QStringLiteral(" (") + Reason + ')');
   }
